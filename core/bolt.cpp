@@ -1,0 +1,64 @@
+#include "bolt.h"
+
+#include <algorithm>
+
+namespace tq {
+
+namespace {
+constexpr int kFirstBlock = 64;
+constexpr int kLargestBlock = 4096;
+}  // namespace
+
+Bolt::Bolt() = default;
+Bolt::~Bolt() = default;
+
+BoltNode* NodeArena::newNode(const Vector3& p) {
+  if (blocks_.empty() || blockUsed_ == blockSize_) {
+    // Growing blocks keep small bolts small; the cap bounds the unused tail of large ones.
+    blockSize_ = blocks_.empty() ? kFirstBlock : std::min(blockSize_ * 2, kLargestBlock);
+    blocks_.emplace_back(new BoltNode[std::size_t(blockSize_)]);
+    blockUsed_ = 0;
+  }
+  BoltNode* n = &blocks_.back()[std::size_t(blockUsed_++)];
+  ++nodeCount_;
+  n->position = p;
+  n->prev = nullptr;
+  n->next = nullptr;
+  n->branch = nullptr;
+  n->index = 0;
+  return n;
+}
+
+Bolt* NodeArena::newBranch() { return &branches_.emplace_back(); }
+
+void link(BoltNode* a, BoltNode* b) {
+  a->next = b;
+  b->prev = a;
+}
+
+BoltNode* insertAfter(NodeArena& arena, BoltNode* n, const Vector3& p) {
+  BoltNode* m = arena.newNode(p);
+  m->prev = n;
+  m->next = n->next;
+  if (n->next) n->next->prev = m;
+  n->next = m;
+  return m;
+}
+
+BoltNode* nth(BoltNode* n, int k) {
+  for (int i = 0; i < k && n; ++i) n = n->next;
+  return n;
+}
+
+int CountNodes(const Bolt& bolt) {
+  int total = 0;
+  for (const BoltNode* n = bolt.head; n; n = n->next) {
+    ++total;
+    if (n->branch) total += CountNodes(*n->branch);
+  }
+  return total;
+}
+
+void DestroyBolt(Bolt* bolt) { delete bolt; }
+
+}  // namespace tq

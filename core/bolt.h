@@ -1,0 +1,72 @@
+// Bolt and BoltNode: the generator's output, a chain of nodes from head to tail in which a
+// node may carry a branch that is itself a Bolt.
+//
+// Storage: every node and branch of one generated bolt lives in a NodeArena owned by the
+// root Bolt, so a 64k-node bolt costs one allocation per block instead of one per node.
+// DestroyBolt on the root frees all of it, every level of branches included, exactly once.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "vector3.h"
+
+namespace tq {
+
+struct Bolt;
+
+// Trivial on purpose: arena blocks are allocated without touching every node.
+struct BoltNode {
+  Vector3 position;
+  BoltNode* prev;
+  BoltNode* next;
+  Bolt* branch;  // owned through the root's arena; none when null
+  int index;     // free for consumers; the emitters store point numbers here
+};
+
+class NodeArena;
+
+struct Bolt {
+  BoltNode* head = nullptr;
+  BoltNode* tail = nullptr;
+  std::unique_ptr<NodeArena> arena;  // set on a root bolt only
+
+  Bolt();
+  ~Bolt();
+  Bolt(const Bolt&) = delete;
+  Bolt& operator=(const Bolt&) = delete;
+};
+
+class NodeArena {
+ public:
+  // A node at p with no neighbours and no branch.
+  BoltNode* newNode(const Vector3& p);
+  Bolt* newBranch();
+  int nodeCount() const { return nodeCount_; }
+
+ private:
+  std::vector<std::unique_ptr<BoltNode[]>> blocks_;
+  int blockUsed_ = 0;
+  int blockSize_ = 0;
+  int nodeCount_ = 0;
+  std::deque<Bolt> branches_;
+};
+
+// a.next = b, b.prev = a.
+void link(BoltNode* a, BoltNode* b);
+// A new node at p between n and its old next; returns it.
+BoltNode* insertAfter(NodeArena& arena, BoltNode* n, const Vector3& p);
+// The node k steps along next from n; n itself for k <= 0; null when the chain ends first.
+BoltNode* nth(BoltNode* n, int k);
+// Nodes of the bolt, branches included.
+int CountNodes(const Bolt& bolt);
+// Frees a root bolt (one made by the generator) with all its nodes and branches. Null is ignored.
+void DestroyBolt(Bolt* bolt);
+
+struct BoltDeleter {
+  void operator()(Bolt* b) const { DestroyBolt(b); }
+};
+using BoltPtr = std::unique_ptr<Bolt, BoltDeleter>;
+
+}  // namespace tq

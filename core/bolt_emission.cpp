@@ -1,0 +1,61 @@
+#include "bolt_emission.h"
+
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+constexpr int kMaxNumberedNodes = 65536;
+
+void addChainPoints(GeometrySink& sink, Bolt& chain, int& nextNumber) {
+  for (BoltNode* n = chain.head; n; n = n->next) {
+    n->index = nextNumber++;
+    const float xyz[3] = {float(n->position.x), float(n->position.y), float(n->position.z)};
+    sink.AddPoints(1, xyz);
+  }
+  for (BoltNode* n = chain.head; n; n = n->next)
+    if (n->branch) addChainPoints(sink, *n->branch, nextNumber);
+}
+
+void addChainPolygons(GeometrySink& sink, const SurfaceBlock* surface, bool makeCurve,
+                      Bolt& chain, std::vector<std::uint16_t>& scratch) {
+  std::int32_t surfaceNumber = 1;
+  if (surface) {
+    bool isNew = false;
+    surfaceNumber = sink.SurfaceIndex(surface->name, isNew);
+    if (isNew) {
+      const unsigned char* bytes = surface->bytes.empty() ? nullptr : surface->bytes.data();
+      sink.AddSurfaceData(surface->name, surface->byteCount, bytes);
+    }
+  }
+  if (makeCurve) {
+    scratch.clear();
+    for (BoltNode* n = chain.head; n; n = n->next) scratch.push_back(std::uint16_t(n->index));
+    sink.AddPolygon(std::int32_t(scratch.size()), surfaceNumber, 1, scratch.data());
+  } else {
+    for (BoltNode* n = chain.head; n && n->next; n = n->next) {
+      const std::uint16_t v[2] = {std::uint16_t(n->index), std::uint16_t(n->next->index)};
+      sink.AddPolygon(2, surfaceNumber, 0, v);
+    }
+  }
+  for (BoltNode* n = chain.head; n; n = n->next)
+    if (n->branch) addChainPolygons(sink, surface, makeCurve, *n->branch, scratch);
+}
+
+}  // namespace
+
+bool EmitBolt(const SurfaceBlock* surface, bool makeCurve, GeometrySink& sink, Bolt& bolt) {
+  const int count = CountNodes(bolt);
+  if (count > kMaxNumberedNodes) return false;
+  sink.Begin();
+  sink.ExpectPoints(count);
+  int nextNumber = 0;
+  addChainPoints(sink, bolt, nextNumber);
+  std::vector<std::uint16_t> scratch;
+  addChainPolygons(sink, surface, makeCurve, bolt, scratch);
+  sink.End();
+  return true;
+}
+
+}  // namespace tq

@@ -1,0 +1,17 @@
+// EmitBolt: numbers a bolt's nodes and hands points, polygons and the surface to a sink.
+// Each chain's points are consecutive and the points of branches follow their chain, depth
+// first in node order. With makeCurve each chain becomes one curve polygon (flags 1),
+// otherwise one two-point polygon per segment (flags 0). Each chain asks the sink for the
+// surface again; only a name reported new gets its data passed.
+#pragma once
+
+#include "bolt.h"
+#include "geometry_sink.h"
+
+namespace tq {
+
+// Point numbers travel as 16 bits, so a bolt of more than 65536 nodes cannot be numbered:
+// it is not emitted at all (the sink sees nothing) and the result is false.
+bool EmitBolt(const SurfaceBlock* surface, bool makeCurve, GeometrySink& sink, Bolt& bolt);
+
+}  // namespace tq

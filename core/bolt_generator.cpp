@@ -1,0 +1,192 @@
+#include "bolt_generator.h"
+
+#include <cmath>
+
+namespace tq {
+
+namespace {
+
+constexpr double kFullTurn = 6.283185308;
+constexpr double kTilt = -0.7853981635;
+// A balanced subdivision this deep already has more pieces than the node budget allows.
+constexpr int kMaxDepth = 32;
+
+std::int32_t wrappingProduct(std::int32_t a, std::int32_t b) {
+  return std::int32_t(std::uint32_t(a) * std::uint32_t(b));
+}
+
+// Steps 2 to 8 of a split: displaces the midpoint of node->next - node and inserts it.
+// Returns the new node, or null when the budget is spent.
+BoltNode* splitSegment(BuildState& s, BoltNode* n, const Vector3& h, double hl, double twist) {
+  if (s.arena.nodeCount() >= kMaxBoltNodes) {
+    s.overflow = true;
+    return nullptr;
+  }
+  GeneratorContext& ctx = s.ctx;
+  Vector3 p = perpendicular(h);
+  const double u1 = ctx.shapeRandom.nextUnit(0);
+  p = normalize(scale(p, u1 + 0.0001 * hl));
+  p = scale(p, twist * hl);
+  ctx.scratch.setIdentity();
+  const double u2 = ctx.shapeRandom.nextUnit(0);
+  rotate(ctx.scratch, normalize(h), kFullTurn * u2);
+  p = transformPoint(p, ctx.scratch);
+  const Vector3 m = add(add(h, n->position), p);
+  return insertAfter(s.arena, n, m);
+}
+
+int byLength(BuildState& s, BoltNode* n, double segLen, double twist, int depth) {
+  if (s.overflow) return 1;
+  BoltNode* e = n->next;
+  if (!e) return 1;
+  if (depth > kMaxDepth) {
+    s.overflow = true;
+    return 1;
+  }
+  const Vector3 h = scale(subtract(e->position, n->position), 0.5);
+  const double hl = lengthOf(h);
+  if (!(hl > 0.0)) return byLength(s, e, segLen, twist, depth + 1);
+  BoltNode* m = splitSegment(s, n, h, hl, twist);
+  if (!m) return 1;
+  if (segLen >= hl) return 2;
+  const int first = byLength(s, n, segLen, twist, depth + 1);
+  return first + byLength(s, m, segLen, twist, depth + 1);
+}
+
+int byLevel(BuildState& s, BoltNode* n, int level, double twist) {
+  if (s.overflow) return 1;
+  BoltNode* e = n->next;
+  if (level <= 0 || !e) return 1;
+  const Vector3 h = scale(subtract(e->position, n->position), 0.5);
+  const double hl = lengthOf(h);
+  if (!(hl > 0.0)) return byLevel(s, e, level - 1, twist);
+  BoltNode* m = splitSegment(s, n, h, hl, twist);
+  if (!m) return 1;
+  const int first = byLevel(s, n, level - 1, twist);
+  return first + byLevel(s, m, level - 1, twist);
+}
+
+// Integer part of segValue + 0.5, bounded so that the conversion is defined; deeper levels
+// than the bound overflow the node budget anyway.
+int levelOf(double segValue) {
+  const double v = segValue + 0.5;
+  if (!(v < double(kMaxDepth))) return std::isnan(v) ? 0 : kMaxDepth;
+  if (v <= -1.0) return 0;
+  return int(v);
+}
+
+}  // namespace
+
+int SubdivideByLength(BuildState& state, BoltNode* node, double segLen, double twist) {
+  return byLength(state, node, segLen, twist, 0);
+}
+
+int SubdivideByLevel(BuildState& state, BoltNode* node, int level, double twist) {
+  return byLevel(state, node, level > kMaxDepth ? kMaxDepth : level, twist);
+}
+
+Vector3 BranchEndPoint(GeneratorContext& ctx, const BoltNode* node, const BoltNode* tail) {
+  const Vector3 v = subtract(tail->position, node->position);
+  const double len = lengthOf(v);
+  const Vector3 dir = normalize(v);
+  const Vector3 u = normalize(perpendicular(dir));
+  const Vector3 axis = normalize(cross(dir, u));
+  Matrix4x3 m;
+  m.setIdentity();
+  const double u1 = ctx.shapeRandom.nextUnit(0);
+  rotate(m, axis, kTilt * u1);
+  const double u2 = ctx.shapeRandom.nextUnit(0);
+  const double s = (0.7 * u2 + 0.2) * len;
+  scale(m, s, s, s);
+  const double u3 = ctx.shapeRandom.nextUnit(0);
+  rotate(m, dir, kFullTurn * u3);
+  translate(m, node->position);
+  return transformPoint(u, m);
+}
+
+void PickDistinct(GeneratorContext& ctx, int k, int n, std::vector<int>& out, std::int32_t seed) {
+  out.clear();
+  if (n < k || k <= 0) return;
+  std::vector<int> b(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) b[std::size_t(i)] = i;
+  if (seed != 0) ctx.branchRandom.nextUnit(seed);
+  out.resize(std::size_t(k));
+  for (int i = 0; i < k; ++i) {
+    const int m = n - 1 - i;
+    const double u = ctx.branchRandom.nextUnit(0);
+    const int x = int(u * m);
+    out[std::size_t(i)] = b[std::size_t(x)];
+    b[std::size_t(x)] = b[std::size_t(m)];
+  }
+}
+
+void BuildBolt(BuildState& state, Bolt& out, const PointList& points, std::int32_t mode,
+               double segValue, double twist, std::int32_t d, std::int32_t e) {
+  out.head = out.tail = nullptr;
+  if (points.count() < 1 || state.overflow) return;
+
+  PointList c;
+  c.append(points.get(0));
+  for (int i = 1; i < points.count(); ++i)
+    if (squaredLength(subtract(points.get(i), points.get(i - 1))) > 0.0) c.append(points.get(i));
+
+  if (state.arena.nodeCount() >= kMaxBoltNodes) {
+    state.overflow = true;
+    return;
+  }
+  out.head = state.arena.newNode(c.get(0));
+  BoltNode* cur = out.head;
+  int f = 0;
+  const int level = levelOf(segValue);
+  const double segLen = (segValue >= kMinSegLen) ? segValue : kMinSegLen;
+  for (int j = 1; j < c.count(); ++j) {
+    if (state.arena.nodeCount() >= kMaxBoltNodes) {
+      state.overflow = true;
+      return;
+    }
+    BoltNode* n = state.arena.newNode(c.get(j));
+    link(cur, n);
+    f += mode != 0 ? SubdivideByLevel(state, cur, level, twist)
+                   : SubdivideByLength(state, cur, segLen, twist);
+    if (state.overflow) return;
+    cur = n;
+  }
+  out.tail = cur;
+
+  const int g = int((double(f) - 2.0) * 0.75);
+  if (d > g) {
+    if (mode != 0) return;
+    d = g;
+  }
+  if (d <= 0 || g <= 0) return;
+
+  std::vector<int> picks;
+  PickDistinct(state.ctx, d, g, picks, wrappingProduct(e, f));
+  for (int k = 0; k < d && !state.overflow; ++k) {
+    const int pick = picks[std::size_t(k)];
+    BoltNode* node = nth(out.head, pick + 1);
+    if (!node || node->branch) continue;
+    const Vector3 end = BranchEndPoint(state.ctx, node, out.tail);
+    if (!(squaredLength(subtract(out.tail->position, node->position)) > 0.0)) continue;
+    PointList ends;
+    ends.append(node->position);
+    ends.append(end);
+    Bolt* branch = state.arena.newBranch();
+    BuildBolt(state, *branch, ends, mode, segValue, twist, d / 2, wrappingProduct(pick, k));
+    node->branch = branch;
+  }
+}
+
+BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params) {
+  ctx.shapeRandom.nextUnit(params.BoltSeed);
+  ctx.branchRandom.nextUnit(params.BranchSeed);
+  BoltPtr bolt(new Bolt);
+  bolt->arena = std::make_unique<NodeArena>();
+  BuildState state{ctx, *bolt->arena};
+  BuildBolt(state, *bolt, params.controlPoints, params.SegmentLimit, params.SegLen, params.Twist,
+            params.Branches, params.BranchSeed);
+  if (state.overflow || !bolt->head) return nullptr;
+  return bolt;
+}
+
+}  // namespace tq

@@ -1,0 +1,50 @@
+// The bolt path generator: recursive midpoint displacement through the control points,
+// with branches that lean toward the bolt's end. The result depends only on the parameters
+// and on the context's two random sources, which positive seeds reset: the same parameters
+// and positive seeds always give the same bolt. Every draw is taken in a fixed order.
+//
+// Limits the generator keeps itself, so no input can hang it or exhaust memory:
+//  - in length mode a SegLen below 0.00001, or not a number, is taken as 0.00001;
+//  - a bolt that would exceed kMaxBoltNodes nodes is not built: GenerateBolt returns null,
+//    which callers treat as a bolt too large to show.
+// A branch whose node lies exactly at the bolt's end has no direction toward it: its three
+// end-point draws are still taken and the branch is left out.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bolt.h"
+#include "bolt_parameters.h"
+#include "generator_context.h"
+
+namespace tq {
+
+inline constexpr int kMaxBoltNodes = 65535;
+inline constexpr double kMinSegLen = 0.00001;
+
+// The callers' entry point. Null when the bolt would be too large.
+BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params);
+
+// Build state shared by a bolt and all its branches.
+struct BuildState {
+  GeneratorContext& ctx;
+  NodeArena& arena;
+  bool overflow = false;  // the node budget ran out; the result is discarded
+};
+
+// Builds one bolt (main chain and its branches) from points into out.
+void BuildBolt(BuildState& state, Bolt& out, const PointList& points, std::int32_t mode,
+               double segValue, double twist, std::int32_t branches, std::int32_t branchSeed);
+
+// Split the segment from node to node->next in place; return the pieces it became.
+int SubdivideByLength(BuildState& state, BoltNode* node, double segLen, double twist);
+int SubdivideByLevel(BuildState& state, BoltNode* node, int level, double twist);
+
+// The far end of a branch that starts at node, leaning toward tail. Takes three draws.
+Vector3 BranchEndPoint(GeneratorContext& ctx, const BoltNode* node, const BoltNode* tail);
+
+// k distinct values of 0 ... n-1 into out (nothing when n < k), drawn from branchRandom.
+void PickDistinct(GeneratorContext& ctx, int k, int n, std::vector<int>& out, std::int32_t seed);
+
+}  // namespace tq

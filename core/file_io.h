@@ -1,0 +1,20 @@
+// Whole-file reading and safe replacement of files the modules write. A replaced file is
+// written under a temporary name in the same folder and renamed over the old one only when
+// complete, so a full disk or a crash never leaves a half-written file in place of a good one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+// The bytes of the file; false when it cannot be opened or is not a regular readable file.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+enum class FileMode { Text, Binary };
+
+// Writes data to path (text mode translates '\n' to the platform's line ending). On any
+// failure returns false and leaves whatever stood at path untouched.
+bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode);
+
+}  // namespace tq

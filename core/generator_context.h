@@ -1,0 +1,17 @@
+// GeneratorContext: the generator's module-wide working state, one per loaded module.
+// Both sources start at state 1 and are reset only by positive seeds, so a bolt built
+// with seeds of 0 or below depends on everything the module drew before it.
+#pragma once
+
+#include "matrix4x3.h"
+#include "random_source.h"
+
+namespace tq {
+
+struct GeneratorContext {
+  RandomSource shapeRandom{0};   // every draw that shapes a path or places a branch end
+  RandomSource branchRandom{0};  // every draw that chooses branch nodes
+  Matrix4x3 scratch{};           // rotation of the midpoint displacement
+};
+
+}  // namespace tq

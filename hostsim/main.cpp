@@ -1,0 +1,40 @@
+// thunderquill: the replacement host. Each sub-command loads a module exactly as the host
+// would and drives it through its descriptor, servers and callbacks.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  const char* summary;
+  int (*run)(int argc, char** argv);
+};
+
+const Command kCommands[] = {
+    {"help", "show this help", nullptr},
+};
+
+void printUsage(std::FILE* out) {
+  std::fprintf(out, "usage: thunderquill COMMAND [ARGS]\n\ncommands:\n");
+  for (const Command& c : kCommands) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
+  std::fprintf(out, "\n'thunderquill COMMAND --help' describes each command.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || !std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "--help") ||
+      !std::strcmp(argv[1], "-h")) {
+    printUsage(stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  for (const Command& c : kCommands)
+    if (c.run && !std::strcmp(argv[1], c.name)) return c.run(argc - 1, argv + 1);
+  std::fprintf(stderr, "thunderquill: unknown command '%s'\n\n", argv[1]);
+  printUsage(stderr);
+  return 2;
+}
