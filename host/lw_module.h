@@ -43,6 +43,14 @@ typedef struct LWModuleDescriptor {
 
 #define LW_MODULE_DESCRIPTOR_SYMBOL "_mod_descrip"
 
+/* Marks the one symbol a module exports; everything else is hidden. Windows builds name the
+ * export in a .def file instead. */
+#if defined(_WIN32)
+#define TQ_MODULE_EXPORT
+#else
+#define TQ_MODULE_EXPORT __attribute__((visibility("default")))
+#endif
+
 #ifdef __cplusplus
 }
 #endif
