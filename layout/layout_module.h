@@ -1,0 +1,29 @@
+// LayoutModule: the Layout module's module-wide values, one object per loaded library. It
+// is constructed when the library is loaded (the clipboard reads "default.tgt" then) and
+// destroyed when it is unloaded, so loading the library again starts afresh. Shared by all
+// instances and dialogs, unguarded: the host calls everything from one thread.
+#pragma once
+
+#include <cstdint>
+
+#include "random_source.h"
+#include "target_entry.h"
+
+namespace tq {
+
+struct ModuleState;
+
+struct LayoutModule {
+  LayoutModule() noexcept;
+
+  ModuleState* currentModule = nullptr;  // state of the latest handler activation, or null
+  std::int32_t lastItemCount = 0;        // scene item count seen by the previous evaluation
+  TargetEntry ParameterClipboard;        // an entry for the null item
+  bool clipboardHoldsCopy = false;       // set by the first Copy of the parameters dialog
+  RandomSource strikeRandom{0};          // strike-frame draws and seed re-rolls
+};
+
+// The library's one context.
+LayoutModule& TheLayoutModule();
+
+}  // namespace tq
