@@ -128,6 +128,7 @@ typedef struct LWModCommand {
 /* The ObjectLoader server's object-import structure. */
 #define LWOBJIM_OK 0
 #define LWOBJIM_NOREC 1
+#define LWOBJIM_BADFILE 2 /* the loader's format, but the file is damaged or its bolt too large */
 
 typedef struct LWObjectImport {
   int32_t result;       /* 0: written by the loader */

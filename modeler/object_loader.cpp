@@ -1,0 +1,53 @@
+#include "object_loader.h"
+
+#include <string>
+
+#include "bolt_generator.h"
+#include "complete_bolt_file.h"
+#include "file_io.h"
+#include "import_sink.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kMaxImportPoints = 65535;
+
+}  // namespace
+
+void LoadBoltObject(ModuleState& state) {
+  LWObjectImport* import = state.loaderLocal;
+  if (!import || !import->filename) return;
+  std::string text;
+  if (!ReadWholeFile(import->filename, text)) return;
+
+  BoltParameters loaded = state.defaults;
+  switch (ReadCompleteBoltFile(text, loaded)) {
+    case BoltFileRead::NotBoltFile:
+      import->result = LWOBJIM_NOREC;
+      return;
+    case BoltFileRead::Truncated:
+      import->result = LWOBJIM_BADFILE;
+      return;
+    case BoltFileRead::Complete:
+      break;
+  }
+
+  ImportSink sink(*import);
+  if (loaded.controlPoints.count() == 0) {
+    sink.Begin();
+    sink.ExpectPoints(0);
+    sink.End();
+  } else {
+    BoltPtr bolt = GenerateBolt(state.generator, loaded);
+    if (!bolt || CountNodes(*bolt) > kMaxImportPoints) {
+      import->result = LWOBJIM_BADFILE;
+      return;
+    }
+    EmitBolt(state.currentSurface.get(), loaded.MakeCurve != 0, sink, *bolt);
+  }
+  state.defaults = loaded;
+  import->result = LWOBJIM_OK;
+}
+
+}  // namespace tq

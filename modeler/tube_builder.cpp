@@ -1,0 +1,177 @@
+#include "tube_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "matrix4x3.h"
+
+namespace tq {
+
+namespace {
+
+constexpr double kFullTurn = 6.283185308;
+constexpr double kHalfBend = 0.5;
+
+// A segment the ring can follow: a length above zero that is a finite number.
+bool hasLength(const Vector3& v) {
+  const double q = squaredLength(v);
+  return q > 0.0 && std::isfinite(q);
+}
+
+// Half of the turn from direction s to direction d (both unit), about their common normal.
+struct Bend {
+  Vector3 axis{1.0, 0.0, 0.0};
+  double half = 0.0;  // 0: no turn
+};
+
+Bend BendBetween(const Vector3& s, const Vector3& d) {
+  const double c = dot(s, d);
+  const Vector3 normal = cross(s, d);
+  if (c >= 1.0 || (!hasLength(normal) && c > 0.0)) return {};
+  // Opposite directions have no common normal: any axis at right angles to s turns s into d.
+  const Vector3 axis = hasLength(normal) ? normalize(normal) : normalize(perpendicular(s));
+  return {axis, std::acos(std::max(c, -1.0)) * kHalfBend};
+}
+
+// The chain points that get a ring: the first two, then every point that has a segment
+// from the previous ring's point.
+std::vector<Vector3> RingCentres(const PointList& chain) {
+  std::vector<Vector3> centres;
+  centres.reserve(std::size_t(chain.count()));
+  centres.push_back(chain.get(0));
+  centres.push_back(chain.get(1));
+  for (int i = 2; i < chain.count(); ++i)
+    if (hasLength(subtract(chain.get(i), centres.back()))) centres.push_back(chain.get(i));
+  return centres;
+}
+
+// The ring as unit offsets from its centre, in the plane at right angles to axis.
+void MakeRing(PointList& ring, const Vector3& axis, int sides) {
+  Matrix4x3 step;
+  step.setIdentity();
+  rotate(step, axis, kFullTurn / sides);
+  Vector3 p = normalize(perpendicular(axis));
+  for (int i = 0; i < sides; ++i) {
+    ring.at(i) = p;
+    p = transformPoint(p, step);
+  }
+}
+
+// Turns the ring by the rest of the previous bend, then by half of the next one.
+void TurnRing(PointList& ring, const Bend& previous, const Bend& next) {
+  if (previous.half == 0.0 && next.half == 0.0) return;
+  Matrix4x3 turn;
+  turn.setIdentity();
+  if (previous.half != 0.0) rotate(turn, previous.axis, previous.half);
+  if (next.half != 0.0) rotate(turn, next.axis, next.half);
+  transformAll(ring, turn);
+}
+
+// Adds rings to the mesh and joins each to the one before.
+class RingWriter {
+ public:
+  RingWriter(MeshEditOp& mesh, int sides)
+      : mesh_(mesh), sides_(sides), last_(std::size_t(sides)), next_(std::size_t(sides)) {}
+
+  void first(const PointList& ring, const Vector3& centre, double radius) {
+    addPoints(ring, centre, radius, last_);
+    if (sides_ < 3) return;
+    std::reverse_copy(last_.begin(), last_.end(), next_.begin());
+    mesh_.addPoly(mesh_.state, nullptr, sides_, next_.data());
+  }
+
+  void next(const PointList& ring, const Vector3& centre, double radius) {
+    addPoints(ring, centre, radius, next_);
+    const LWPntID* a = last_.data();
+    const LWPntID* b = next_.data();
+    for (int i = 0; i + 1 < sides_; ++i) mesh_.addQuad(mesh_.state, a[i], a[i + 1], b[i + 1], b[i]);
+    if (sides_ >= 3) mesh_.addQuad(mesh_.state, b[0], b[sides_ - 1], a[sides_ - 1], a[0]);
+    last_.swap(next_);
+  }
+
+  void endCap() {
+    if (sides_ >= 3) mesh_.addPoly(mesh_.state, nullptr, sides_, last_.data());
+  }
+
+ private:
+  void addPoints(const PointList& ring, const Vector3& centre, double radius,
+                 std::vector<LWPntID>& ids) {
+    for (int i = 0; i < sides_; ++i) {
+      const Vector3& u = ring.get(i);
+      const double xyz[3] = {centre.x + radius * u.x, centre.y + radius * u.y,
+                             centre.z + radius * u.z};
+      ids[std::size_t(i)] = mesh_.addPoint(mesh_.state, xyz);
+    }
+  }
+
+  MeshEditOp& mesh_;
+  const int sides_;
+  std::vector<LWPntID> last_;  // the ring added last
+  std::vector<LWPntID> next_;  // the ring being added
+};
+
+}  // namespace
+
+double TubeRadius(double setting) {
+  return std::isfinite(setting) ? std::fabs(setting) : 0.0;
+}
+
+std::int64_t BuildTube(MeshEditOp& mesh, const PointList& chain, std::int32_t sides,
+                       double startRadius, double endRadius, std::int64_t pointBudget) {
+  const double r0 = TubeRadius(startRadius);
+  const double r1 = TubeRadius(endRadius);
+  if (chain.count() < 2 || sides < 2 || (r0 == 0.0 && r1 == 0.0)) return 0;
+  const Vector3 firstSegment = subtract(chain.get(1), chain.get(0));
+  if (!hasLength(firstSegment)) return 0;
+
+  const std::vector<Vector3> centres = RingCentres(chain);
+  const std::int64_t points = std::int64_t(sides) * std::int64_t(centres.size());
+  if (sides > PointList::kCapacity || points > pointBudget) return points;
+
+  const int g = int(centres.size()) - 1;
+  auto radiusAt = [&](int i) { return r0 + (r1 - r0) * (double(i) / double(g)); };
+  RingWriter out(mesh, sides);
+  PointList ring;
+  Vector3 s = normalize(firstSegment);
+  MakeRing(ring, s, sides);
+  out.first(ring, centres[0], r0);
+
+  Bend previous;
+  int j = 1;
+  if (r0 == 0.0 && g >= 2) {
+    // The first ring has collapsed onto the first point, so the ring at the second point is
+    // built afresh in the plane that halves the bend there: the tube starts as a cone.
+    const Vector3 d = normalize(subtract(centres[2], centres[1]));
+    const Bend bend = BendBetween(s, d);
+    const Vector3 sum = add(d, s);
+    Vector3 halfway = s;
+    if (hasLength(sum)) {
+      halfway = normalize(sum);
+    } else {
+      Matrix4x3 turn;
+      turn.setIdentity();
+      rotate(turn, bend.axis, bend.half);
+      halfway = transformPoint(s, turn);
+    }
+    MakeRing(ring, halfway, sides);
+    out.next(ring, centres[1], radiusAt(1));
+    previous = bend;
+    s = d;
+    j = 2;
+  }
+  for (; j < g; ++j) {
+    const Vector3 d = normalize(subtract(centres[std::size_t(j + 1)], centres[std::size_t(j)]));
+    const Bend bend = BendBetween(s, d);
+    TurnRing(ring, previous, bend);
+    out.next(ring, centres[std::size_t(j)], radiusAt(j));
+    previous = bend;
+    s = d;
+  }
+  TurnRing(ring, previous, Bend{});
+  out.next(ring, centres[std::size_t(g)], r1);
+  out.endCap();
+  return points;
+}
+
+}  // namespace tq
