@@ -1,3 +1,10 @@
 // The sub-commands of thunderquill. Each takes its own arguments (argv[0] is the command's
 // name) and returns the process exit code: 0 done, 2 usage or input error.
 #pragma once
+
+namespace tqhost {
+// The Modeler module's bolt command and object loader (bolt_command.cpp, load_command.cpp);
+// 3 from bolt: the command showed one of its messages.
+int RunBoltCommand(int argc, char** argv);
+int RunLoadCommand(int argc, char** argv);
+}  // namespace tqhost

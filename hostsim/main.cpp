@@ -16,6 +16,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"help", "show this help", nullptr},
+    {"bolt", "run the Modeler bolt command on points, write an LWOB file", tqhost::RunBoltCommand},
+    {"load", "load a bolt object file with the Modeler loader, write LWOB", tqhost::RunLoadCommand},
 };
 
 void printUsage(std::FILE* out) {

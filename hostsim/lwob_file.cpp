@@ -1,0 +1,294 @@
+#include "lwob_file.h"
+
+#include <cstring>
+#include <limits>
+
+#include "core/file_io.h"
+
+namespace tqhost {
+namespace {
+
+constexpr std::size_t kMaxChunk = std::numeric_limits<std::uint32_t>::max();
+
+void PutU16(std::string& out, std::uint16_t v) {
+  out.push_back(char(v >> 8));
+  out.push_back(char(v & 0xFF));
+}
+
+void PutU32(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((v >> shift) & 0xFF));
+}
+
+void PutFloat(std::string& out, float f) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  PutU32(out, bits);
+}
+
+std::uint16_t GetU16(std::string_view b, std::size_t at) {
+  return std::uint16_t((unsigned(std::uint8_t(b[at])) << 8) | std::uint8_t(b[at + 1]));
+}
+
+std::uint32_t GetU32(std::string_view b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | std::uint8_t(b[at + i]);
+  return v;
+}
+
+float GetFloat(std::string_view b, std::size_t at) {
+  const std::uint32_t bits = GetU32(b, at);
+  float f = 0;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+// Appends a chunk with its header and the pad byte after odd data.
+bool PutChunk(std::string& out, const char id[5], std::string_view data, std::string& error) {
+  if (data.size() > kMaxChunk - 1) {
+    error = std::string("the ") + id + " chunk is too large for an LWOB file";
+    return false;
+  }
+  out.append(id, 4);
+  PutU32(out, std::uint32_t(data.size()));
+  out.append(data);
+  if (data.size() % 2) out.push_back(char(0xFF));
+  return true;
+}
+
+bool CheckPolygons(const LwobObject& object, std::string& error) {
+  const std::size_t points = object.pointCount();
+  const std::size_t surfaces = object.surfaceNames.size();
+  for (std::size_t i = 0; i < object.polygons.size(); ++i) {
+    const LwobPolygon& poly = object.polygons[i];
+    const std::string which = "polygon " + std::to_string(i);
+    if (poly.vertices.empty() || poly.vertices.size() > 0xFFFF) {
+      error = which + " has " + std::to_string(poly.vertices.size()) +
+              " vertices; an LWOB polygon has 1 to 65535";
+      return false;
+    }
+    for (std::uint16_t v : poly.vertices) {
+      if (v >= points) {
+        error = which + " uses point " + std::to_string(v) + " of " + std::to_string(points);
+        return false;
+      }
+    }
+    if (poly.surface < 1 || std::size_t(poly.surface) > surfaces || poly.surface > 0x7FFF) {
+      error = which + " has surface " + std::to_string(poly.surface) + " of " +
+              std::to_string(surfaces) + " named in SRFS";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ParsePolygons(std::string_view data, std::size_t pointCount, std::vector<LwobPolygon>& out,
+                   std::string& error) {
+  std::size_t p = 0;
+  while (p < data.size()) {
+    const std::string which = "POLS polygon " + std::to_string(out.size());
+    if (data.size() - p < 2) {
+      error = which + " is cut off";
+      return false;
+    }
+    const std::size_t count = GetU16(data, p);
+    p += 2;
+    if ((data.size() - p) / 2 < count + 1) {
+      error = which + " runs past the end of its chunk";
+      return false;
+    }
+    LwobPolygon poly;
+    poly.vertices.reserve(count);
+    for (std::size_t k = 0; k < count; ++k, p += 2) {
+      const std::uint16_t v = GetU16(data, p);
+      if (v >= pointCount) {
+        error = which + " uses point " + std::to_string(v) + " but the file has " +
+                std::to_string(pointCount);
+        return false;
+      }
+      poly.vertices.push_back(v);
+    }
+    std::int32_t surface = std::int16_t(GetU16(data, p));
+    p += 2;
+    if (surface < 0) {
+      // The detail polygons follow as ordinary records after their count.
+      if (data.size() - p < 2) {
+        error = which + " lacks its detail count";
+        return false;
+      }
+      p += 2;
+      surface = -surface;
+    }
+    poly.surface = surface;
+    out.push_back(std::move(poly));
+  }
+  return true;
+}
+
+bool ParseNames(std::string_view data, std::vector<std::string>& out, std::string& error) {
+  std::size_t p = 0;
+  while (p < data.size()) {
+    const std::size_t zero = data.find('\0', p);
+    if (zero == std::string_view::npos) {
+      error = "SRFS name " + std::to_string(out.size()) + " has no terminating zero";
+      return false;
+    }
+    out.emplace_back(data.substr(p, zero - p));
+    p = zero + 1;
+    if ((p % 2) != 0) ++p;  // names are padded to even length
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteLwob(const LwobObject& object, std::string& bytes, std::string& error) {
+  if (object.points.size() % 3 != 0) {
+    error = "the point data is not a whole number of points";
+    return false;
+  }
+  if (!CheckPolygons(object, error)) return false;
+
+  std::string body = "LWOB";
+  std::string pnts;
+  pnts.reserve(object.points.size() * 4);
+  for (float f : object.points) PutFloat(pnts, f);
+  if (!PutChunk(body, "PNTS", pnts, error)) return false;
+
+  if (!object.polygons.empty()) {
+    std::string srfs;
+    for (const std::string& name : object.surfaceNames) {
+      if (name.find('\0') != std::string::npos) {
+        error = "a surface name contains a zero byte";
+        return false;
+      }
+      srfs += name;
+      srfs.push_back('\0');
+      if (srfs.size() % 2) srfs.push_back('\0');
+    }
+    if (!PutChunk(body, "SRFS", srfs, error)) return false;
+
+    std::string pols;
+    for (const LwobPolygon& poly : object.polygons) {
+      PutU16(pols, std::uint16_t(poly.vertices.size()));
+      for (std::uint16_t v : poly.vertices) PutU16(pols, v);
+      PutU16(pols, std::uint16_t(poly.surface));
+    }
+    if (!PutChunk(body, "POLS", pols, error)) return false;
+
+    for (const std::string& chunk : object.surfaceChunks)
+      if (!PutChunk(body, "SURF", chunk, error)) return false;
+  }
+  if (body.size() > kMaxChunk) {
+    error = "the object is too large for an LWOB file";
+    return false;
+  }
+  bytes.clear();
+  bytes.reserve(body.size() + 8);
+  bytes.append("FORM", 4);
+  PutU32(bytes, std::uint32_t(body.size()));
+  bytes += body;
+  return true;
+}
+
+bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "FORM") {
+    error = "not an IFF file (no FORM header)";
+    return false;
+  }
+  if (bytes.substr(8, 4) != "LWOB") {
+    error = "not an LWOB object (form type '" + std::string(bytes.substr(8, 4)) + "')";
+    return false;
+  }
+  const std::uint32_t formLength = GetU32(bytes, 4);
+  if (formLength < 4 || formLength > bytes.size() - 8) {
+    error = "the FORM length " + std::to_string(formLength) + " does not match the " +
+            std::to_string(bytes.size()) + " bytes of the file";
+    return false;
+  }
+  const std::size_t end = 8 + std::size_t(formLength);
+
+  LwobObject result;
+  std::string_view polygonData;
+  bool seenPoints = false, seenNames = false, seenPolygons = false;
+  std::size_t p = 12;
+  while (p < end) {
+    if (end - p < 8) {
+      error = "a chunk header is cut off at byte " + std::to_string(p);
+      return false;
+    }
+    const std::string id(bytes.substr(p, 4));
+    const std::uint32_t length = GetU32(bytes, p + 4);
+    if (length > end - p - 8) {
+      error = "the " + id + " chunk runs past the end of the form";
+      return false;
+    }
+    const std::string_view data = bytes.substr(p + 8, length);
+    // The pad byte after odd data may be missing at the very end.
+    p += 8 + std::size_t(length) + (length % 2);
+
+    bool duplicate = false;
+    if (id == "PNTS") {
+      duplicate = seenPoints;
+      seenPoints = true;
+      if (length % 12 != 0) {
+        error = "the PNTS chunk holds " + std::to_string(length) + " bytes, not whole points";
+        return false;
+      }
+      result.points.reserve(length / 4);
+      for (std::size_t at = 0; at < length; at += 4) result.points.push_back(GetFloat(data, at));
+    } else if (id == "SRFS") {
+      duplicate = seenNames;
+      seenNames = true;
+      if (!ParseNames(data, result.surfaceNames, error)) return false;
+    } else if (id == "POLS") {
+      duplicate = seenPolygons;
+      seenPolygons = true;
+      polygonData = data;  // parsed once the points are known, whatever the chunk order
+    } else if (id == "SURF") {
+      result.surfaceChunks.emplace_back(data);
+    }
+    if (duplicate) {
+      error = "the file has more than one " + id + " chunk";
+      return false;
+    }
+  }
+  if (!ParsePolygons(polygonData, result.pointCount(), result.polygons, error)) return false;
+  object = std::move(result);
+  return true;
+}
+
+bool ReadLwobFile(const std::string& path, LwobObject& object, std::string& error) {
+  std::string bytes;
+  if (!tq::ReadWholeFile(path, bytes)) {
+    error = "cannot read " + path;
+    return false;
+  }
+  if (!ReadLwob(bytes, object, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool WriteLwobFile(const std::string& path, const LwobObject& object, std::string& error) {
+  std::string bytes;
+  if (!WriteLwob(object, bytes, error)) return false;
+  if (!tq::ReplaceFile(path, bytes, tq::FileMode::Binary)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+std::string MinimalSurfaceChunk(const std::string& name) {
+  std::string chunk = name;
+  chunk.push_back('\0');
+  if (chunk.size() % 2) chunk.push_back('\0');
+  return chunk;
+}
+
+std::string SurfaceChunkName(std::string_view chunk) {
+  return std::string(chunk.substr(0, chunk.find('\0')));
+}
+
+}  // namespace tqhost

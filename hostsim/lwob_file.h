@@ -1,0 +1,53 @@
+// LwobObject: the content of a LightWave object file of form type "LWOB", as the replacement
+// host writes and reads it: points (three 32-bit floats each), polygons (16-bit point numbers
+// and a 1-based surface number), the SRFS surface names and the raw bytes of every "SURF"
+// chunk. All numbers are big-endian in the file.
+//
+// WriteLwob emits FORM "LWOB" with PNTS, then, only when there are polygons, SRFS, POLS and
+// the SURF chunks in order; odd chunks get one pad byte counted in the FORM length only.
+// ReadLwob never reads past a chunk or the end of the data: a damaged file gives false and a
+// message, and the object is left as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tqhost {
+
+struct LwobPolygon {
+  std::vector<std::uint16_t> vertices;
+  std::int32_t surface = 1;  // 1 = first name of SRFS; a file holds 1 to 32767
+};
+
+struct LwobObject {
+  std::vector<float> points;  // x, y, z per point
+  std::vector<LwobPolygon> polygons;
+  std::vector<std::string> surfaceNames;   // SRFS, in order
+  std::vector<std::string> surfaceChunks;  // data of each SURF chunk, in file order
+
+  std::size_t pointCount() const { return points.size() / 3; }
+};
+
+// The file's bytes; false with a message when the object cannot be written as LWOB (a polygon
+// with no or more than 65535 vertices or a point number beyond the points, a surface name
+// containing a zero byte, a chunk larger than 32 bits can count).
+bool WriteLwob(const LwobObject& object, std::string& bytes, std::string& error);
+
+// Parses the bytes of an LWOB file. Unknown chunks are skipped. Detail polygons (those after
+// a negative surface number) are read as ordinary polygons with the positive surface number.
+bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error);
+
+// The same for files: the reader names the file in its message; the writer replaces the file
+// only when it is complete.
+bool ReadLwobFile(const std::string& path, LwobObject& object, std::string& error);
+bool WriteLwobFile(const std::string& path, const LwobObject& object, std::string& error);
+
+// A SURF chunk naming the surface and describing nothing else: the name, a zero byte, and one
+// more zero byte when that length is odd.
+std::string MinimalSurfaceChunk(const std::string& name);
+// The surface name at the start of a SURF chunk's data (up to the first zero byte).
+std::string SurfaceChunkName(std::string_view chunk);
+
+}  // namespace tqhost

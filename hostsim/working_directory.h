@@ -1,0 +1,34 @@
+// The host's current directory, where a module reads and writes "default.tqo" and other
+// files it names relatively. ScopedWorkingDirectory enters a folder for its lifetime and
+// returns to the previous one after; AbsolutePath pins a user's path before that happens.
+#pragma once
+
+#include <string>
+
+namespace tqhost {
+
+class ScopedWorkingDirectory {
+ public:
+  // An empty folder stays where the process is. Check ok(); on failure error says why and
+  // nothing changed.
+  explicit ScopedWorkingDirectory(const std::string& folder);
+  ~ScopedWorkingDirectory();
+  ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
+  ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
+
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string previous_;
+  bool entered_ = false;
+  bool ok_ = true;
+  std::string error_;
+};
+
+// The current directory, or "" when it cannot be found.
+std::string CurrentDirectory();
+// path made absolute against the current directory; an absolute or empty path as it is.
+std::string AbsolutePath(const std::string& path);
+
+}  // namespace tqhost
