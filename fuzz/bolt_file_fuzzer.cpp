@@ -1,0 +1,57 @@
+// Bolt object file: the reader, then the generator and the emission of whatever it read, with
+// the values exactly as the file gives them so that the generator's own limits are what keeps
+// it bounded. The record must also survive its own text form: writing it and reading that back
+// gives the same text again.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "core/bolt_emission.h"
+#include "core/bolt_file.h"
+#include "core/bolt_generator.h"
+#include "counting_sink.h"
+
+namespace {
+
+tq::SurfaceBlock MakeSurface() {
+  tq::SurfaceBlock s;
+  std::strcpy(s.name, "Default");
+  s.byteCount = 3;
+  s.bytes = {'D', 'e', 'f'};
+  return s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  tq::BoltParameters record;
+  if (!tq::ReadBoltFile(text, record)) return 0;
+  tqfuzz::Check(record.controlPoints.count() <= tq::PointList::kCapacity);
+
+  const std::string written = tq::WriteBoltFile(record);
+  tq::BoltParameters again;
+  tqfuzz::Check(tq::ReadBoltFile(written, again));
+  tqfuzz::Check(again.controlPoints.count() == record.controlPoints.count());
+  tqfuzz::Check(again.Branches == record.Branches && again.BoltSeed == record.BoltSeed &&
+                again.BranchSeed == record.BranchSeed && again.MakeCurve == record.MakeCurve &&
+                again.SegmentLimit == record.SegmentLimit);
+  tqfuzz::Check(tq::WriteBoltFile(again) == written);
+
+  tq::GeneratorContext ctx;
+  tq::BoltPtr bolt = tq::GenerateBolt(ctx, record);
+  if (!bolt) return 0;
+  tqfuzz::Check(tq::CountNodes(*bolt) <= tq::kMaxBoltNodes);
+
+  tqfuzz::CountingSink plain;
+  tqfuzz::Check(tq::EmitBolt(nullptr, record.MakeCurve != 0, plain, *bolt));
+  tqfuzz::Check(plain.bolts == 1 && plain.points == tq::CountNodes(*bolt));
+
+  // The same bolt once more with a surface, as a Layout target with a surface file emits it.
+  const tq::SurfaceBlock surface = MakeSurface();
+  tqfuzz::CountingSink dressed;
+  tqfuzz::Check(tq::EmitBolt(&surface, record.MakeCurve != 0, dressed, *bolt));
+  tqfuzz::Check(dressed.polygons == plain.polygons);
+  return 0;
+}
