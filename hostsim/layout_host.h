@@ -1,0 +1,96 @@
+// LayoutHost: the services the replacement Layout host serves a module through its global
+// lookup: "LW Item Info" (first, next, name, param), "LW Object Info" (a record the module
+// only looks up), "LW Scene Info", "File Request" and the platform UI of host/platform_ui.h.
+// Any other name gives null.
+//
+// The host's function tables carry no context, so the functions behind them ask for the
+// active host: the one an ActiveHost scope set up. Every call into a module happens inside
+// such a scope; outside one, every service answers as an empty host would (no items, null).
+//
+// File requests and message boxes are answered from queues the caller fills: a file request
+// with nothing queued is cancelled; a message box takes the next queued button, or OK when
+// none is queued. An OK-only box is always answered OK and takes nothing from the queue.
+// Every request and box is recorded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/lw_layout.h"
+#include "host/lw_module.h"
+#include "host/platform_ui.h"
+#include "scene.h"
+
+namespace tqhost {
+
+struct FileRequestCall {
+  std::string title;
+  std::string filter;  // what the name buffer held when the module asked
+  std::string path;    // what the path buffer held
+};
+
+struct MessageBoxCall {
+  std::string text;
+  std::string title;
+  std::int32_t buttons = TQ_MB_OK;
+};
+
+class LayoutHost {
+ public:
+  explicit LayoutHost(Scene& scene);
+  LayoutHost(const LayoutHost&) = delete;
+  LayoutHost& operator=(const LayoutHost&) = delete;
+
+  Scene& scene() { return scene_; }
+
+  // The lookup function handed to activations.
+  static LWGlobalFunc* Global();
+
+  // The lookup answers null for this name from now on (a host that lacks the service).
+  void hideService(const std::string& name) { hidden_.insert(name); }
+
+  // A file request takes the next answer: the chosen file's full name, "" for cancel.
+  void queueFileAnswer(const std::string& fullName) { fileAnswers_.push_back(fullName); }
+  const std::vector<FileRequestCall>& fileRequests() const { return fileRequests_; }
+
+  // A message box with buttons takes the next answer (TQ_ID_OK or TQ_ID_CANCEL).
+  void queueMessageAnswer(std::int32_t button) { messageAnswers_.push_back(button); }
+  const std::vector<MessageBoxCall>& messageBoxes() const { return messageBoxes_; }
+
+  // For the service functions: the answer to one lookup.
+  void* lookup(const char* name);
+  std::int32_t fileRequest(const char* title, char* name, char* path, char* fullName,
+                           std::int32_t bufLen);
+  std::int32_t messageBox(const char* text, const char* title, std::int32_t buttons);
+
+ private:
+  Scene& scene_;
+  LWSceneInfo sceneInfo_{};
+  LWObjectInfo objectInfo_{};
+  TQPlatformUI platformUi_{};
+  std::set<std::string> hidden_;
+  std::deque<std::string> fileAnswers_;
+  std::vector<FileRequestCall> fileRequests_;
+  std::deque<std::int32_t> messageAnswers_;
+  std::vector<MessageBoxCall> messageBoxes_;
+};
+
+// Makes a host the active one for its lifetime and restores the previous one after.
+class ActiveHost {
+ public:
+  explicit ActiveHost(LayoutHost& host);
+  ~ActiveHost();
+  ActiveHost(const ActiveHost&) = delete;
+  ActiveHost& operator=(const ActiveHost&) = delete;
+
+  // The active host, or null.
+  static LayoutHost* Current();
+
+ private:
+  LayoutHost* previous_;
+};
+
+}  // namespace tqhost

@@ -1,0 +1,88 @@
+#include "scene.h"
+
+namespace tqhost {
+
+namespace {
+
+bool ValidKind(int kind) {
+  return kind >= 0 && kind < kItemKinds;
+}
+
+int KindOf(LWItemID id) {
+  return int(id >> 28) - 1;
+}
+
+}  // namespace
+
+std::uint32_t KindBase(int kind) {
+  return std::uint32_t(kind + 1) << 28;
+}
+
+const char* KindKeyword(int kind) {
+  switch (kind) {
+    case LW_ITEM_OBJECT:
+      return "Object";
+    case LW_ITEM_LIGHT:
+      return "Light";
+    case LW_ITEM_CAMERA:
+      return "Camera";
+    default:
+      return "Bone";
+  }
+}
+
+bool Scene::addItem(int kind, const std::string& name, LWItemID& id) {
+  if (!ValidKind(kind) || issued_[kind] >= kItemsPerKind) return false;
+  SceneItem item;
+  item.kind = kind;
+  item.id = KindBase(kind) + ++issued_[kind];
+  item.name = name;
+  id = item.id;
+  index_[id] = kinds_[kind].size();
+  kinds_[kind].push_back(std::move(item));
+  return true;
+}
+
+SceneItem* Scene::find(LWItemID id) {
+  const auto at = index_.find(id);
+  return at == index_.end() ? nullptr : &kinds_[KindOf(id)][at->second];
+}
+
+const SceneItem* Scene::find(LWItemID id) const {
+  return const_cast<Scene*>(this)->find(id);
+}
+
+const SceneItem* Scene::findByName(const std::string& name) const {
+  for (const auto& kind : kinds_)
+    for (const SceneItem& s : kind)
+      if (s.name == name) return &s;
+  return nullptr;
+}
+
+const SceneItem* Scene::first(int kind) const {
+  if (!ValidKind(kind) || kinds_[kind].empty()) return nullptr;
+  return &kinds_[kind].front();
+}
+
+const SceneItem* Scene::next(LWItemID id) const {
+  const auto at = index_.find(id);
+  if (at == index_.end()) return nullptr;
+  const auto& kind = kinds_[KindOf(id)];
+  return at->second + 1 < kind.size() ? &kind[at->second + 1] : nullptr;
+}
+
+bool Scene::remove(LWItemID id) {
+  const auto at = index_.find(id);
+  if (at == index_.end()) return false;
+  const int kind = KindOf(id);
+  kinds_[kind].erase(kinds_[kind].begin() + std::ptrdiff_t(at->second));
+  index_.erase(at);
+  reindex(kind);
+  return true;
+}
+
+void Scene::reindex(int kind) {
+  for (std::size_t i = 0; i < kinds_[kind].size(); ++i) index_[kinds_[kind][i].id] = i;
+}
+
+}  // namespace tqhost

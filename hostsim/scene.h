@@ -1,0 +1,73 @@
+// Scene: what the replacement Layout host knows of a scene: its frame range and rate, and its
+// items (objects, lights, cameras, bones) with names, keyframed motion and, for objects that
+// carry the Thunderquill replacement handler, the handler's scene block.
+//
+// Item identifiers are given by kind and order: the n-th item of a kind (n from 1) has
+// kind base + n, with the bases 0x10000000 objects, 0x20000000 lights, 0x30000000 cameras and
+// 0x40000000 bones. The same scene file therefore always gives the same identifiers, none is
+// 0, and all stay below 2^31 so that a module reading them back as signed 32-bit numbers
+// keeps them. Removing an item keeps the identifiers of the others.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/lw_layout.h"
+#include "item_motion.h"
+
+namespace tqhost {
+
+inline constexpr int kItemKinds = 4;  // LW_ITEM_OBJECT ... LW_ITEM_BONE
+inline constexpr std::uint32_t kItemsPerKind = 0x0FFFFFFF;
+
+// The identifier base of a kind, and the keyword a scene file names it with.
+std::uint32_t KindBase(int kind);
+const char* KindKeyword(int kind);
+
+struct SceneItem {
+  int kind = LW_ITEM_OBJECT;
+  LWItemID id = LW_NULL_ITEM;
+  std::string name;
+  std::vector<Keyframe> keys;
+  bool hasHandler = false;                // objects only
+  std::vector<std::string> handlerBlock;  // the block's lines, as the module reads them
+};
+
+// Lookups by identifier, first and next are constant time: the module walks the items on
+// every evaluation. References returned stay valid until the next addItem or remove.
+class Scene {
+ public:
+  std::int32_t firstFrame = 1;
+  std::int32_t lastFrame = 60;
+  std::int32_t frameStep = 1;
+  double framesPerSecond = 30.0;
+
+  // Appends an item of the kind (0 to 3) with the next identifier of that kind; false when
+  // the kind has no identifiers left.
+  bool addItem(int kind, const std::string& name, LWItemID& id);
+  // Null when no item has the identifier.
+  SceneItem* find(LWItemID id);
+  const SceneItem* find(LWItemID id) const;
+  // The first item with exactly this name, kinds in order; null when there is none.
+  const SceneItem* findByName(const std::string& name) const;
+  // The first item of the kind and the next one of the same kind, or null.
+  const SceneItem* first(int kind) const;
+  const SceneItem* next(LWItemID id) const;
+  // False when no item has the identifier.
+  bool remove(LWItemID id);
+
+  // The items of one kind in order.
+  const std::vector<SceneItem>& items(int kind) const { return kinds_[kind]; }
+  std::size_t itemCount() const { return index_.size(); }
+
+ private:
+  void reindex(int kind);
+
+  std::vector<SceneItem> kinds_[kItemKinds];
+  std::unordered_map<LWItemID, std::size_t> index_;  // identifier to position in its kind
+  std::uint32_t issued_[kItemKinds] = {0, 0, 0, 0};  // identifiers handed out per kind
+};
+
+}  // namespace tqhost
