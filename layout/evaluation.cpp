@@ -1,0 +1,157 @@
+#include "evaluation.h"
+
+#include <cmath>
+#include <vector>
+
+#include "bolt_generator.h"
+#include "fixed_text.h"
+#include "lwob_builder.h"
+#include "matrix4x3.h"
+#include "module_state.h"
+#include "scene_items.h"
+#include "strike_selection.h"
+#include "surface_file.h"
+
+namespace tq {
+
+namespace {
+
+struct Candidate {
+  const TargetEntry* target;
+  Vector3 local;  // the target in the source's own axes
+  double d2;
+};
+
+std::int32_t TimesFrame(std::int32_t seed, std::int32_t frame) {
+  return std::int32_t(std::uint32_t(seed) * std::uint32_t(frame));
+}
+
+bool IsFinite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+class FrameEvaluation {
+ public:
+  FrameEvaluation(BoltInstance& instance, ModuleState& module, const LWObjReplacementAccess& access,
+                  double step)
+      : instance_(instance),
+        module_(module),
+        items_(*instance.itemInfo),
+        mode_(instance.StrikeMode),
+        frame_(access.newFrame),
+        object_(access.objectID),
+        time_(access.newTime + step),
+        builder_(std::string(FixedText(instance.Name))) {
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    builder_.Begin();
+    builder_.ExpectPoints(1);
+    builder_.AddPoints(1, origin);
+    builder_.End();
+    source_ = position(object_, LW_PARAM_WORLD_POSITION);
+    Matrix4x3 axes{};
+    axes.setRows(position(object_, LW_PARAM_RIGHT), position(object_, LW_PARAM_UP),
+                 position(object_, LW_PARAM_FORWARD), Vector3{0.0, 0.0, 0.0});
+    toLocal_ = mode_ == kStrikeOneTarget ? transpose(axes) : inverse(axes);
+  }
+
+  // The candidate test: a strike frame, within the radius, and a defined place to strike.
+  bool test(const TargetEntry& target, Candidate& out) const {
+    const LWItemID item = IsStrikeFrame(target, frame_);
+    if (item == LW_NULL_ITEM) return false;
+    const Vector3 offset = subtract(position(item, LW_PARAM_WORLD_POSITION), source_);
+    out.target = &target;
+    out.local = transformPoint(offset, toLocal_);
+    out.d2 = mode_ == kStrikeAllTargets ? squaredLength(out.local) : squaredLength(offset);
+    return IsWithinStrikeRadius(out.d2, target.StrikeRadius) && IsFinite(out.local);
+  }
+
+  void strike(const Candidate& c) {
+    const TargetEntry& target = *c.target;
+    const BoltParameters& t = target.parameters;
+    // The target's own control points would be replaced at once, so they are not copied.
+    BoltParameters p;
+    p.label = t.label;
+    p.SegLen = t.SegLen;
+    p.Twist = t.Twist;
+    p.Branches = t.Branches;
+    p.SegmentLimit = t.SegmentLimit;
+    p.MakeCurve = t.MakeCurve;
+    p.BoltSeed = TimesFrame(t.BoltSeed, frame_);
+    p.BranchSeed = TimesFrame(t.BranchSeed, frame_);
+    p.controlPoints.clear();
+    p.controlPoints.append(Vector3{0.0, 0.0, 0.0});
+    p.controlPoints.append(c.local);
+    module_.defaults.MakeCurve = 0;
+    const BoltPtr bolt = GenerateBolt(module_.generator, p);
+    if (target.Surface[0] != '\0') {
+      module_.currentSurface.reset();
+      module_.currentSurface = LoadSurfaceBlock(std::string(FixedText(target.Surface)));
+    }
+    if (bolt && builder_.fits(CountNodes(*bolt))) EmitBolt(module_, builder_, *bolt);
+  }
+
+  void run() {
+    Candidate c{};
+    if (mode_ == kStrikeAllTargets) {
+      for (const TargetPtr& target : instance_.targets)
+        if (test(*target, c)) strike(c);
+    } else if (mode_ == kStrikeNearestTarget) {
+      Candidate nearest{};
+      bool any = false;
+      for (const TargetPtr& target : instance_.targets) {
+        if (!test(*target, c)) continue;
+        if (!any || c.d2 < nearest.d2) nearest = c;
+        any = true;
+      }
+      if (any) strike(nearest);
+    } else {
+      std::vector<Candidate> candidates;
+      for (const TargetPtr& target : instance_.targets)
+        if (test(*target, c)) candidates.push_back(c);
+      if (!candidates.empty())
+        strike(candidates[OneTargetIndex(frame_, object_, candidates.size())]);
+    }
+    builder_.Finish();
+  }
+
+ private:
+  Vector3 position(LWItemID item, std::int32_t code) const {
+    double out[3] = {0.0, 0.0, 0.0};
+    items_.param(item, code, time_, out);
+    return Vector3{out[0], out[1], out[2]};
+  }
+
+  BoltInstance& instance_;
+  ModuleState& module_;
+  const LWItemInfo& items_;
+  const std::int32_t mode_;
+  const std::int32_t frame_;
+  const LWItemID object_;
+  const double time_;
+  LwobBuilder builder_;
+  Vector3 source_{};
+  Matrix4x3 toLocal_{};
+};
+
+}  // namespace
+
+void EvaluateInstance(BoltInstance& instance, LWObjReplacementAccess& access,
+                      LayoutModule& layout) {
+  ModuleState* module = instance.module;
+  if (!module || !module->hostGlobal || !CanEnumerateItems(instance) || !instance.itemInfo->param)
+    return;
+  const std::int32_t count = CountSceneItems(*instance.itemInfo);
+  if (count != layout.lastItemCount) {
+    ValidateTargets(instance, false);
+    layout.lastItemCount = count;
+  }
+  if (instance.StrikeMode < kStrikeAllTargets || instance.StrikeMode > kStrikeOneTarget) return;
+  instance.sceneInfo =
+      static_cast<const LWSceneInfo*>(module->hostGlobal(LW_SCENE_INFO_NAME, LW_GLOBAL_TRANSIENT));
+  if (!instance.sceneInfo) return;
+  const double step = 1.0 / instance.sceneInfo->framesPerSecond;
+  access.newFilename = instance.Name;
+  FrameEvaluation(instance, *module, access, step).run();
+}
+
+}  // namespace tq
