@@ -46,7 +46,8 @@ class DialogWindow {
   virtual bool isRowSelected(int id, int row) const = 0;
   virtual void setRowSelected(int id, int row, bool selected) = 0;
   virtual int selectedRowCount(int id) const = 0;
-  // The row with the keyboard focus mark (list boxes), 0 in a new box; -1 in an empty one.
+  // The row with the keyboard focus mark (list boxes): the top row until the user moves it,
+  // then the row it was put on while rows come and go; -1 in an empty box.
   virtual int focusRow(int id) const = 0;
   // Combo boxes: the current row (-1: none); selecting it sets the edit part's text.
   virtual int currentRow(int id) const = 0;

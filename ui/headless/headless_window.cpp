@@ -1,0 +1,460 @@
+#include "headless_window.h"
+
+#include <algorithm>
+
+#include "ui/field_parsing.h"
+#include "ui/row_order.h"
+
+namespace tq::ui {
+
+namespace {
+
+std::string withoutMnemonics(std::string_view caption) {
+  std::string out;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size())
+      ++i;
+    else if (caption[i] == '&')
+      continue;
+    out += caption[i];
+  }
+  return out;
+}
+
+bool isLabel(ControlKind k) {
+  return k == ControlKind::StaticText || k == ControlKind::GroupBox || k == ControlKind::Icon;
+}
+
+bool takesFocus(ControlKind k) {
+  return !isLabel(k);
+}
+
+}  // namespace
+
+HeadlessWindow::HeadlessWindow(Dialog& dialog) : dialog_(dialog) {
+  const DialogTemplate& t = dialog.dialogTemplate();
+  title_ = t.caption;
+  controls_.reserve(t.controls.size());
+  for (const ControlTemplate& source : t.controls) {
+    Control c;
+    c.source = &source;
+    c.text = source.caption;
+    c.enabled = !(source.styles & kDisabled);
+    controls_.push_back(std::move(c));
+  }
+}
+
+int HeadlessWindow::controlIndex(int id) const {
+  if (id == kNoId) return -1;
+  for (std::size_t i = 0; i < controls_.size(); ++i)
+    if (controls_[i].source->id == id) return int(i);
+  return -1;
+}
+
+HeadlessWindow::Control* HeadlessWindow::control(int id) {
+  const int i = controlIndex(id);
+  return i < 0 ? nullptr : &controls_[std::size_t(i)];
+}
+
+const HeadlessWindow::Control* HeadlessWindow::control(int id) const {
+  const int i = controlIndex(id);
+  return i < 0 ? nullptr : &controls_[std::size_t(i)];
+}
+
+ControlKind HeadlessWindow::kind(int id) const {
+  const Control* c = control(id);
+  return c ? c->source->kind : ControlKind::StaticText;
+}
+
+int HeadlessWindow::findControl(std::string_view name) const {
+  if (name.empty()) return kNoId;
+  std::int32_t id = 0;
+  if (ReadFieldInteger(name, id) && hasControl(id)) return id;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const Control& c = controls_[i];
+    if (c.text != name && withoutMnemonics(c.text) != name) continue;
+    if (!isLabel(c.source->kind)) return c.source->id;
+    for (std::size_t j = i + 1; j < controls_.size(); ++j)
+      if (!isLabel(controls_[j].source->kind) && controls_[j].source->id != kNoId)
+        return controls_[j].source->id;
+    if (c.source->id != kNoId) return c.source->id;
+  }
+  return kNoId;
+}
+
+int HeadlessWindow::findRow(int id, std::string_view text) const {
+  const Control* c = control(id);
+  if (!c) return -1;
+  for (std::size_t r = 0; r < c->rows.size(); ++r)
+    if (c->rows[r].text == text) return int(r);
+  return -1;
+}
+
+bool HeadlessWindow::isTextSelected(int id) const {
+  const Control* c = control(id);
+  return c && c->textSelected;
+}
+
+void HeadlessWindow::notify(int id, Notification n) {
+  if (!ended_) dialog_.notify(id, n);
+}
+
+void HeadlessWindow::moveFocus(int id) {
+  if (id == focus_) return;
+  const int old = focus_;
+  focus_ = id;
+  const Control* previous = control(old);
+  if (!previous || previous->source->kind != ControlKind::EditField || inKillFocus_) return;
+  inKillFocus_ = true;
+  notify(old, Notification::KillFocus);
+  inKillFocus_ = false;
+}
+
+int HeadlessWindow::nextTabStop(int after) const {
+  const int start = controlIndex(after);
+  const int n = int(controls_.size());
+  for (int step = 1; step <= n; ++step) {
+    const Control& c = controls_[std::size_t((start + step + n) % n)];
+    if (takesFocus(c.source->kind) && c.enabled && !(c.source->styles & kNoTabStop) &&
+        c.source->id != kNoId)
+      return c.source->id;
+  }
+  return -1;
+}
+
+void HeadlessWindow::placeInitialFocus() {
+  if (focus_ == -1) focus_ = nextTabStop(kNoId);
+}
+
+ActionResult HeadlessWindow::check(int id, std::initializer_list<ControlKind> kinds) const {
+  if (ended_) return ActionResult::Closed;
+  const Control* c = control(id);
+  if (!c) return ActionResult::NoControl;
+  if (std::find(kinds.begin(), kinds.end(), c->source->kind) == kinds.end())
+    return ActionResult::WrongKind;
+  if (!c->enabled) return ActionResult::Disabled;
+  return ActionResult::Done;
+}
+
+ActionResult HeadlessWindow::clickRow(int id, int row, int keys) {
+  if (auto r = check(id, {ControlKind::ListBox, ControlKind::ComboBox}); r != ActionResult::Done)
+    return r;
+  Control& c = *control(id);
+  if (row < 0 || row >= int(c.rows.size())) return ActionResult::NoRow;
+  moveFocus(id);
+  if (ended_) return ActionResult::Done;
+  if (isCombo(c)) {
+    setCurrentRow(id, row);
+    notify(id, Notification::SelectionChanged);
+    return ActionResult::Done;
+  }
+  const bool extended = (c.source->styles & kExtendedSelection) != 0;
+  if (!extended) keys = kNoKeys;
+  if (keys & kShift) {
+    const int lo = std::min(c.anchorRow, row);
+    const int hi = std::max(c.anchorRow, row);
+    for (int r = 0; r < int(c.rows.size()); ++r) {
+      const bool inRange = r >= lo && r <= hi;
+      if (inRange)
+        c.rows[std::size_t(r)].selected = true;
+      else if (!(keys & kControl))
+        c.rows[std::size_t(r)].selected = false;
+    }
+  } else if (keys & kControl) {
+    c.rows[std::size_t(row)].selected = !c.rows[std::size_t(row)].selected;
+    c.anchorRow = row;
+  } else {
+    for (Row& r : c.rows) r.selected = false;
+    c.rows[std::size_t(row)].selected = true;
+    c.anchorRow = row;
+  }
+  c.focusRow = row;
+  c.focusPlaced = true;
+  if (c.source->styles & kNotify) notify(id, Notification::SelectionChanged);
+  return ActionResult::Done;
+}
+
+ActionResult HeadlessWindow::setRowSelection(int id, int row, bool selected) {
+  if (auto r = check(id, {ControlKind::ListBox, ControlKind::ComboBox}); r != ActionResult::Done)
+    return r;
+  Control& c = *control(id);
+  if (row < 0 || row >= int(c.rows.size())) return ActionResult::NoRow;
+  if (isCombo(c)) {
+    if (!selected) return ActionResult::WrongKind;
+    return clickRow(id, row);
+  }
+  if (!(c.source->styles & kExtendedSelection) && selected) return clickRow(id, row);
+  moveFocus(id);
+  if (ended_) return ActionResult::Done;
+  const bool changed = c.rows[std::size_t(row)].selected != selected;
+  c.rows[std::size_t(row)].selected = selected;
+  c.focusRow = row;
+  c.anchorRow = row;
+  c.focusPlaced = true;
+  if (changed && (c.source->styles & kNotify)) notify(id, Notification::SelectionChanged);
+  return ActionResult::Done;
+}
+
+ActionResult HeadlessWindow::moveFocusRow(int id, int row) {
+  if (auto r = check(id, {ControlKind::ListBox}); r != ActionResult::Done) return r;
+  Control& c = *control(id);
+  if (row < 0 || row >= int(c.rows.size())) return ActionResult::NoRow;
+  moveFocus(id);
+  if (ended_) return ActionResult::Done;
+  c.focusRow = row;
+  c.focusPlaced = true;
+  return ActionResult::Done;
+}
+
+ActionResult HeadlessWindow::doubleClickRow(int id, int row, int keys) {
+  if (auto r = check(id, {ControlKind::ListBox}); r != ActionResult::Done) return r;
+  Control& c = *control(id);
+  if (row < 0 || row >= int(c.rows.size())) return ActionResult::NoRow;
+  const ActionResult r = (keys & kControl) && (c.source->styles & kExtendedSelection)
+                             ? setRowSelection(id, row, true)
+                             : clickRow(id, row, keys);
+  if (r != ActionResult::Done || ended_) return r;
+  if (c.source->styles & kNotify) notify(id, Notification::DoubleClicked);
+  return ActionResult::Done;
+}
+
+ActionResult HeadlessWindow::typeText(int id, std::string_view text) {
+  if (auto r = check(id, {ControlKind::EditField, ControlKind::ComboBox}); r != ActionResult::Done)
+    return r;
+  moveFocus(id);
+  if (ended_) return ActionResult::Done;
+  Control& c = *control(id);
+  c.text = text;
+  c.textSelected = false;
+  return ActionResult::Done;
+}
+
+ActionResult HeadlessWindow::leaveField(int id) {
+  if (auto r = check(id, {ControlKind::EditField, ControlKind::ComboBox}); r != ActionResult::Done)
+    return r;
+  if (focus_ == id) moveFocus(nextTabStop(id));
+  return ActionResult::Done;
+}
+
+ActionResult HeadlessWindow::tick(int id, bool ticked) {
+  if (auto r = check(id, {ControlKind::CheckBox}); r != ActionResult::Done) return r;
+  if (control(id)->checked == ticked) return ActionResult::Done;
+  return press(id);
+}
+
+ActionResult HeadlessWindow::chooseRadio(int id) {
+  if (auto r = check(id, {ControlKind::RadioButton}); r != ActionResult::Done) return r;
+  return press(id);
+}
+
+ActionResult HeadlessWindow::press(int id) {
+  if (auto r = check(id, {ControlKind::PushButton, ControlKind::DefaultPushButton,
+                          ControlKind::CheckBox, ControlKind::RadioButton});
+      r != ActionResult::Done)
+    return r;
+  moveFocus(id);
+  if (ended_ || focus_ != id) return ActionResult::Done;
+  Control& c = *control(id);
+  if (c.source->kind == ControlKind::CheckBox && (c.source->styles & kAutoCheck)) {
+    c.checked = !c.checked;
+  } else if (c.source->kind == ControlKind::RadioButton && (c.source->styles & kAutoCheck)) {
+    // The group: the run of radio buttons around this one, bounded by group starts.
+    const int self = controlIndex(id);
+    int first = self;
+    while (first > 0 && !(controls_[std::size_t(first)].source->styles & kGroupStart) &&
+           controls_[std::size_t(first - 1)].source->kind == ControlKind::RadioButton)
+      --first;
+    for (int i = first; i < int(controls_.size()); ++i) {
+      Control& other = controls_[std::size_t(i)];
+      if (other.source->kind != ControlKind::RadioButton ||
+          (i != first && (other.source->styles & kGroupStart)))
+        break;
+      other.checked = i == self;
+    }
+  }
+  notify(id, Notification::Clicked);
+  return ActionResult::Done;
+}
+
+ActionResult HeadlessWindow::close() {
+  if (ended_) return ActionResult::Closed;
+  notify(kIdCancel, Notification::Clicked);
+  return ActionResult::Done;
+}
+
+void HeadlessWindow::setText(int id, std::string_view text) {
+  if (Control* c = control(id)) {
+    c->text = text;
+    c->textSelected = false;
+  }
+}
+
+std::string HeadlessWindow::text(int id) const {
+  const Control* c = control(id);
+  return c ? c->text : std::string();
+}
+
+void HeadlessWindow::setEnabled(int id, bool enabled) {
+  if (Control* c = control(id)) c->enabled = enabled;
+}
+
+bool HeadlessWindow::isEnabled(int id) const {
+  const Control* c = control(id);
+  return c && c->enabled;
+}
+
+void HeadlessWindow::setChecked(int id, bool checked) {
+  if (Control* c = control(id)) c->checked = checked;
+}
+
+bool HeadlessWindow::isChecked(int id) const {
+  const Control* c = control(id);
+  return c && c->checked;
+}
+
+void HeadlessWindow::setFocus(int id) {
+  if (id == -1 || hasControl(id)) moveFocus(id);
+}
+
+void HeadlessWindow::selectAllText(int id) {
+  if (Control* c = control(id)) c->textSelected = true;
+}
+
+int HeadlessWindow::rowCount(int id) const {
+  const Control* c = control(id);
+  return c ? int(c->rows.size()) : 0;
+}
+
+int HeadlessWindow::insertAt(Control& c, int index, std::string_view text, std::uintptr_t data) {
+  const int n = int(c.rows.size());
+  if (index < 0 || index > n) index = n;
+  c.rows.insert(c.rows.begin() + index, Row{std::string(text), data, false});
+  if (n > 0 && c.focusPlaced && index <= c.focusRow) ++c.focusRow;
+  if (n > 0 && c.focusPlaced && index <= c.anchorRow) ++c.anchorRow;
+  if (c.current >= index) ++c.current;
+  return index;
+}
+
+int HeadlessWindow::addRow(int id, std::string_view text, std::uintptr_t data) {
+  Control* c = control(id);
+  if (!c || (!isList(*c) && !isCombo(*c))) return -1;
+  int index = int(c->rows.size());
+  if (c->source->styles & kSorted) {
+    index = 0;
+    while (index < int(c->rows.size()) &&
+           CompareRowText(c->rows[std::size_t(index)].text, text) <= 0)
+      ++index;
+  }
+  return insertAt(*c, index, text, data);
+}
+
+int HeadlessWindow::insertRow(int id, int index, std::string_view text, std::uintptr_t data) {
+  Control* c = control(id);
+  if (!c || (!isList(*c) && !isCombo(*c))) return -1;
+  return insertAt(*c, index, text, data);
+}
+
+void HeadlessWindow::deleteRow(int id, int row) {
+  Control* c = control(id);
+  if (!c || row < 0 || row >= int(c->rows.size())) return;
+  c->rows.erase(c->rows.begin() + row);
+  const int last = int(c->rows.size()) - 1;
+  if (row < c->focusRow) --c->focusRow;
+  if (row < c->anchorRow) --c->anchorRow;
+  c->focusRow = std::clamp(c->focusRow, 0, std::max(last, 0));
+  c->anchorRow = std::clamp(c->anchorRow, 0, std::max(last, 0));
+  if (c->current == row)
+    c->current = -1;
+  else if (c->current > row)
+    --c->current;
+}
+
+void HeadlessWindow::clearRows(int id) {
+  Control* c = control(id);
+  if (!c) return;
+  c->rows.clear();
+  c->focusRow = 0;
+  c->anchorRow = 0;
+  c->focusPlaced = false;
+  c->current = -1;
+}
+
+std::string HeadlessWindow::rowText(int id, int row) const {
+  const Control* c = control(id);
+  if (!c || row < 0 || row >= int(c->rows.size())) return {};
+  return c->rows[std::size_t(row)].text;
+}
+
+std::uintptr_t HeadlessWindow::rowData(int id, int row) const {
+  const Control* c = control(id);
+  if (!c || row < 0 || row >= int(c->rows.size())) return 0;
+  return c->rows[std::size_t(row)].data;
+}
+
+int HeadlessWindow::findRowPrefix(int id, std::string_view prefix) const {
+  const Control* c = control(id);
+  if (!c) return -1;
+  for (std::size_t r = 0; r < c->rows.size(); ++r)
+    if (StartsWithIgnoringCase(c->rows[r].text, prefix)) return int(r);
+  return -1;
+}
+
+bool HeadlessWindow::isRowSelected(int id, int row) const {
+  const Control* c = control(id);
+  if (!c || row < 0 || row >= int(c->rows.size())) return false;
+  return isCombo(*c) ? c->current == row : c->rows[std::size_t(row)].selected;
+}
+
+void HeadlessWindow::setRowSelected(int id, int row, bool selected) {
+  Control* c = control(id);
+  if (!c || row < 0 || row >= int(c->rows.size())) return;
+  if (isCombo(*c)) {
+    if (selected)
+      setCurrentRow(id, row);
+    else if (c->current == row)
+      c->current = -1;
+    return;
+  }
+  if (selected && !(c->source->styles & kExtendedSelection))
+    for (Row& r : c->rows) r.selected = false;
+  c->rows[std::size_t(row)].selected = selected;
+}
+
+int HeadlessWindow::selectedRowCount(int id) const {
+  const Control* c = control(id);
+  if (!c) return 0;
+  if (isCombo(*c)) return c->current >= 0 ? 1 : 0;
+  return int(
+      std::count_if(c->rows.begin(), c->rows.end(), [](const Row& r) { return r.selected; }));
+}
+
+int HeadlessWindow::focusRow(int id) const {
+  const Control* c = control(id);
+  if (!c || c->rows.empty()) return -1;
+  return c->focusRow;
+}
+
+int HeadlessWindow::currentRow(int id) const {
+  const Control* c = control(id);
+  return c && isCombo(*c) ? c->current : -1;
+}
+
+void HeadlessWindow::setCurrentRow(int id, int row) {
+  Control* c = control(id);
+  if (!c || !isCombo(*c)) return;
+  if (row < 0 || row >= int(c->rows.size())) {
+    c->current = -1;
+    c->text.clear();
+    return;
+  }
+  c->current = row;
+  c->text = c->rows[std::size_t(row)].text;
+}
+
+void HeadlessWindow::endDialog(int result) {
+  if (ended_) return;
+  ended_ = true;
+  result_ = result;
+}
+
+}  // namespace tq::ui
