@@ -1,30 +1,25 @@
 #include "module_loader.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
+#include <filesystem>
+#include <system_error>
 
 namespace tqhost {
 
 std::unique_ptr<LoadedModule> LoadedModule::Open(const std::string& path, std::string& error) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) {
     error = "module not found: " + path;
     return nullptr;
   }
   std::unique_ptr<LoadedModule> module(new LoadedModule);
-  // A path without a slash would make dlopen search the library path instead of this file.
-  const std::string openPath = path.find('/') == std::string::npos ? "./" + path : path;
-  module->library_ = dlopen(openPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string why;
+  module->library_ = DynamicLibrary::Open(path, why);
   if (!module->library_) {
-    const char* why = dlerror();
-    error = "cannot load module " + path + ": " + (why ? why : "unknown error");
+    error = "cannot load module " + path + ": " + why;
     return nullptr;
   }
   const auto* d = static_cast<const LWModuleDescriptor*>(
-      dlsym(module->library_, LW_MODULE_DESCRIPTOR_SYMBOL));
+      module->library_->symbol(LW_MODULE_DESCRIPTOR_SYMBOL));
   if (!d) {
     error = "not a plug-in module (no " LW_MODULE_DESCRIPTOR_SYMBOL "): " + path;
     return nullptr;
@@ -44,10 +39,7 @@ std::unique_ptr<LoadedModule> LoadedModule::Open(const std::string& path, std::s
   return module;
 }
 
-LoadedModule::~LoadedModule() {
-  shutdown();
-  if (library_) dlclose(library_);
-}
+LoadedModule::~LoadedModule() { shutdown(); }
 
 void LoadedModule::shutdown() {
   if (!running_) return;
@@ -63,15 +55,6 @@ LWActivateFunc* LoadedModule::findServer(const std::string& className,
       return s->activate;
   }
   return nullptr;
-}
-
-std::string ProgramFolder() {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string path(buf, std::size_t(n));
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 }  // namespace tqhost

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "dynamic_library.h"
 #include "host/lw_module.h"
 
 namespace tqhost {
@@ -30,13 +31,14 @@ class LoadedModule {
  private:
   LoadedModule() = default;
 
-  void* library_ = nullptr;
+  std::unique_ptr<DynamicLibrary> library_;  // unloaded after shutdown, when destroyed
   const LWModuleDescriptor* descriptor_ = nullptr;
   void* serverData_ = nullptr;
   bool running_ = false;
 };
 
-// The folder holding the running program, where the modules are installed beside it.
+// The folder holding the running program, where the modules are installed beside it
+// (defined with the platform's part, dynamic_library_*.cpp).
 std::string ProgramFolder();
 
 }  // namespace tqhost

@@ -1,0 +1,32 @@
+# cmake -DOBJDUMP=<MinGW objdump> -DPLUGIN=<module.p> -P CheckPluginExports.cmake
+# Fails unless the Windows module exports exactly _mod_descrip and imports only DLLs that come
+# with Windows.
+execute_process(COMMAND ${OBJDUMP} -p ${PLUGIN} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${PLUGIN} failed")
+endif()
+
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)*" table "${dump}")
+string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" entries "${table}")
+list(TRANSFORM entries REPLACE "\\[ *[0-9]+\\] " "")
+if(NOT entries STREQUAL "_mod_descrip")
+  message(FATAL_ERROR "${PLUGIN} exports [${entries}], not just _mod_descrip")
+endif()
+
+set(system_dlls KERNEL32.dll USER32.dll GDI32.dll msvcrt.dll)
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+list(TRANSFORM imports REPLACE "DLL Name: " "")
+foreach(dll IN LISTS imports)
+  string(TOUPPER "${dll}" upper)
+  set(known FALSE)
+  foreach(system IN LISTS system_dlls)
+    string(TOUPPER "${system}" system_upper)
+    if(upper STREQUAL system_upper)
+      set(known TRUE)
+    endif()
+  endforeach()
+  if(NOT known)
+    message(FATAL_ERROR "${PLUGIN} needs ${dll}, which does not come with Windows")
+  endif()
+endforeach()
+message(STATUS "${PLUGIN}: exports _mod_descrip; imports ${imports}")

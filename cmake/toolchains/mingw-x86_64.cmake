@@ -1,0 +1,3 @@
+# Cross build for 64-bit Windows with MinGW-w64.
+set(TQ_MINGW_TRIPLE x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
