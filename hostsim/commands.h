@@ -7,4 +7,7 @@ namespace tqhost {
 // 3 from bolt: the command showed one of its messages.
 int RunBoltCommand(int argc, char** argv);
 int RunLoadCommand(int argc, char** argv);
+// The Layout module driven over a scene's frames (render_command.cpp); 1 from render: the
+// module could not be run or an object file was missing, damaged or not copied.
+int RunRenderCommand(int argc, char** argv);
 }  // namespace tqhost

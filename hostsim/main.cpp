@@ -18,6 +18,8 @@ const Command kCommands[] = {
     {"help", "show this help", nullptr},
     {"bolt", "run the Modeler bolt command on points, write an LWOB file", tqhost::RunBoltCommand},
     {"load", "load a bolt object file with the Modeler loader, write LWOB", tqhost::RunLoadCommand},
+    {"render", "evaluate a scene with the Layout module, collect each frame's LWOB",
+     tqhost::RunRenderCommand},
 };
 
 void printUsage(std::FILE* out) {

@@ -1,0 +1,21 @@
+// What the host can tell of the bolts in an object file the Layout module gave it: every
+// bolt's main chain starts at the source's origin, the object's first point, while branches
+// start part-way along a chain. So the bolts are counted as the chains (polygons) that start
+// at a point other than point 0 lying exactly at the origin. Points are all points of the file.
+#pragma once
+
+#include <cstddef>
+
+#include "lwob_file.h"
+
+namespace tqhost {
+
+struct BoltCensus {
+  std::size_t bolts = 0;
+  std::size_t points = 0;
+  std::size_t polygons = 0;
+};
+
+BoltCensus CountBolts(const LwobObject& object);
+
+}  // namespace tqhost

@@ -1,0 +1,175 @@
+// thunderquill render: a scene evaluated frame by frame by the Layout module, the object file
+// of every carrying object and frame collected in one folder.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands.h"
+#include "layout_session.h"
+#include "make_folders.h"
+#include "option_reader.h"
+#include "scene_parser.h"
+#include "scene_render.h"
+#include "scene_writer.h"
+#include "working_directory.h"
+
+namespace tqhost {
+namespace {
+
+const char kRenderHelp[] =
+    "usage: thunderquill render SCENE [--frames A-B] [--out DIR] [--workdir DIR]\n"
+    "                          [--save-scene FILE]\n"
+    "\n"
+    "Loads SCENE (a Thunderquill scene file, see docs/scene-format.md) into the replacement\n"
+    "Layout host, loads the Layout module (zarqi_lw.p beside this program) as Layout does,\n"
+    "and evaluates every object that carries the Thunderquill handler on every frame of the\n"
+    "range. The object file the module tells the host to load is copied to\n"
+    "DIR/<object>.<frame as 4 digits>.lwo.\n"
+    "\n"
+    "  --frames A-B      frames A to B (or a single frame A), stepping by the scene's\n"
+    "                    FrameStep; negative frames are written as in -5--1.\n"
+    "                    Default: the scene's FirstFrame to LastFrame.\n"
+    "  --out DIR         where the frames' object files go (default: render), created if\n"
+    "                    missing\n"
+    "  --workdir DIR     the host's current directory while the module runs (default: the\n"
+    "                    current one): the module reads default.tqo, default.tgt and the\n"
+    "                    targets' surface files there, writes its object files there, and\n"
+    "                    writes default.tqo back when it shuts down\n"
+    "  --save-scene FILE after rendering, save the scene with the blocks the module saves\n"
+    "\n"
+    "Ranges of 100 frames or more report progress on stderr. The last line on stdout sums up\n"
+    "the frames, the bolts (chains that start at their source's origin) and the points of\n"
+    "the copied files.\n"
+    "Exit status: 0 done; 2 usage error or a scene file that cannot be read (nothing is\n"
+    "written then); 1 the module could not be run or an object file was missing, damaged or\n"
+    "could not be copied.\n";
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "thunderquill render: %s\n\n%s", message.c_str(), kRenderHelp);
+  return 2;
+}
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "thunderquill render: %s\n", message.c_str());
+  return code;
+}
+
+// A frame number: optional sign and decimal digits, within the scene format's limits.
+std::size_t ReadFrame(const std::string& text, std::size_t at, std::int32_t& out) {
+  std::size_t i = at;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative || (i < text.size() && text[i] == '+')) ++i;
+  const std::size_t digits = i;
+  std::int64_t v = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digits < 8)
+    v = v * 10 + (text[i++] - '0');
+  if (i == digits || v > kMaxFrameMagnitude) return 0;
+  out = std::int32_t(negative ? -v : v);
+  return i - at;
+}
+
+bool ParseFrames(const std::string& text, FrameRange& range) {
+  std::int32_t a = 0, b = 0;
+  const std::size_t n = ReadFrame(text, 0, a);
+  if (n == 0) return false;
+  if (n == text.size()) {
+    range.first = range.last = a;
+    return true;
+  }
+  if (text[n] != '-') return false;
+  const std::size_t m = ReadFrame(text, n + 1, b);
+  if (m == 0 || n + 1 + m != text.size() || b < a) return false;
+  range.first = a;
+  range.last = b;
+  return true;
+}
+
+struct RenderOptions {
+  std::string scene;
+  std::optional<std::string> frames;
+  std::string out = "render";
+  std::string workdir;
+  std::string saveScene;
+};
+
+// 0 to go on, -1 after --help, else the exit code.
+int ReadOptions(int argc, char** argv, RenderOptions& o) {
+  OptionReader args(argc, argv);
+  std::string error;
+  while (args.next()) {
+    if (args.is("--help") || args.word() == "-h") {
+      std::fputs(kRenderHelp, stdout);
+      return -1;
+    }
+    if (!args.isOption()) {
+      if (!o.scene.empty()) return Usage("unexpected argument '" + args.word() + "'");
+      o.scene = args.word();
+      continue;
+    }
+    std::string v;
+    const bool known =
+        args.is("--frames") || args.is("--out") || args.is("--workdir") || args.is("--save-scene");
+    if (!known) return Usage("unknown option '" + args.word() + "'");
+    if (!args.value(v, error)) return Usage(error);
+    if (v.empty()) return Usage(args.word() + " needs a value");
+    if (args.is("--frames"))
+      o.frames = v;
+    else if (args.is("--out"))
+      o.out = v;
+    else if (args.is("--workdir"))
+      o.workdir = v;
+    else
+      o.saveScene = v;
+  }
+  if (o.scene.empty()) return Usage("no scene file given");
+  return 0;
+}
+
+void Report(const char* what, const std::vector<std::string>& lines) {
+  constexpr std::size_t kShown = 20;
+  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i)
+    std::fprintf(stderr, "thunderquill render: %s%s\n", what, lines[i].c_str());
+  if (lines.size() > kShown)
+    std::fprintf(stderr, "thunderquill render: ... and %zu more\n", lines.size() - kShown);
+}
+
+}  // namespace
+
+int RunRenderCommand(int argc, char** argv) {
+  RenderOptions o;
+  if (const int code = ReadOptions(argc, argv, o)) return code < 0 ? 0 : code;
+
+  Scene scene;
+  std::string error;
+  if (!LoadSceneFile(o.scene, scene, error)) return Fail(2, error);
+  FrameRange range{scene.firstFrame, scene.lastFrame, scene.frameStep};
+  if (o.frames && !ParseFrames(*o.frames, range))
+    return Usage("--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" +
+                 *o.frames + "'");
+
+  // The module runs in the working directory: the user's paths must not move with it.
+  const std::string out = AbsolutePath(o.out);
+  const std::string saveScene = o.saveScene.empty() ? "" : AbsolutePath(o.saveScene);
+  ScopedWorkingDirectory folder(o.workdir);
+  if (!folder.ok()) return Fail(2, folder.error());
+
+  std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
+  if (!session) return Fail(1, error);
+  if (!MakeFolders(out, error)) return Fail(1, error);
+  const RenderResult result = RenderFrames(*session, range, out, stderr);
+  if (!saveScene.empty()) {
+    session->saveScene();
+    if (!SaveSceneFile(saveScene, scene, error)) return Fail(1, error);
+  }
+  const std::size_t objects = session->carriers().size();
+  session.reset();  // shutdown writes default.tqo
+
+  Report("note: ", result.notes);
+  Report("", result.problems);
+  std::printf("rendered %zu frames of %zu objects to %s: %zu files, %zu bolts, %zu points\n",
+              result.frames, objects, o.out.c_str(), result.files, result.bolts, result.points);
+  return result.problems.empty() ? 0 : 1;
+}
+
+}  // namespace tqhost
