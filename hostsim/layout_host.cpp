@@ -124,7 +124,7 @@ std::int32_t LayoutHost::fileRequest(const char* title, char* name, char* path, 
   fileAnswers_.pop_front();
   // An answer the buffers cannot hold whole is a cancel: a cut path would name another file.
   if (answer.empty() || !Fill(fullName, bufLen, answer)) return 0;
-  const auto slash = answer.rfind('/');
+  const auto slash = answer.find_last_of("/\\");
   const std::string folder = slash == std::string::npos ? "" : answer.substr(0, slash);
   const std::string file = slash == std::string::npos ? answer : answer.substr(slash + 1);
   Fill(path, bufLen, folder);

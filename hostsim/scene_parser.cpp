@@ -1,9 +1,9 @@
 #include "scene_parser.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "core/file_io.h"
@@ -301,28 +301,25 @@ bool ParseScene(std::string_view text, const std::string& fileName, Scene& scene
 }
 
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
     error = path + ": cannot read the scene file (it does not exist)";
     return false;
   }
-  if (!S_ISREG(info.st_mode)) {
+  if (!std::filesystem::is_regular_file(status)) {
     error = path + ": cannot read the scene file (not a regular file)";
     return false;
   }
-  if (std::size_t(info.st_size) > kMaxSceneBytes) {
-    error =
-        path + ": the scene file is larger than " + std::to_string(kMaxSceneBytes >> 20) + " MiB";
-    return false;
-  }
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
   std::string text;
-  if (!tq::ReadWholeFile(path, text)) {
-    error = path + ": cannot read the scene file";
+  if (!ec && size > kMaxSceneBytes) {
+    error = path + ": the scene file is larger than " + std::to_string(kMaxSceneBytes >> 20) +
+            " MiB";
     return false;
   }
-  if (text.size() > kMaxSceneBytes) {
-    error =
-        path + ": the scene file is larger than " + std::to_string(kMaxSceneBytes >> 20) + " MiB";
+  if (ec || !tq::ReadWholeFile(path, text)) {
+    error = path + ": cannot read the scene file";
     return false;
   }
   return ParseScene(text, path, scene, error);
