@@ -10,4 +10,6 @@ int RunLoadCommand(int argc, char** argv);
 // The Layout module driven over a scene's frames (render_command.cpp); 1 from render: the
 // module could not be run or an object file was missing, damaged or not copied.
 int RunRenderCommand(int argc, char** argv);
+// One object file drawn as an SVG picture (preview_command.cpp).
+int RunPreviewCommand(int argc, char** argv);
 }  // namespace tqhost

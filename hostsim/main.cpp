@@ -20,6 +20,7 @@ const Command kCommands[] = {
     {"load", "load a bolt object file with the Modeler loader, write LWOB", tqhost::RunLoadCommand},
     {"render", "evaluate a scene with the Layout module, collect each frame's LWOB",
      tqhost::RunRenderCommand},
+    {"preview", "draw an object file as an SVG picture", tqhost::RunPreviewCommand},
 };
 
 void printUsage(std::FILE* out) {

@@ -10,6 +10,7 @@
 #include "make_folders.h"
 #include "option_reader.h"
 #include "scene_parser.h"
+#include "render_preview.h"
 #include "scene_render.h"
 #include "scene_writer.h"
 #include "working_directory.h"
@@ -19,7 +20,7 @@ namespace {
 
 const char kRenderHelp[] =
     "usage: thunderquill render SCENE [--frames A-B] [--out DIR] [--workdir DIR]\n"
-    "                          [--save-scene FILE]\n"
+    "                          [--save-scene FILE] [--preview [--view VIEW]]\n"
     "\n"
     "Loads SCENE (a Thunderquill scene file, see docs/scene-format.md) into the replacement\n"
     "Layout host, loads the Layout module (zarqi_lw.p beside this program) as Layout does,\n"
@@ -37,6 +38,10 @@ const char kRenderHelp[] =
     "                    targets' surface files there, writes its object files there, and\n"
     "                    writes default.tqo back when it shuts down\n"
     "  --save-scene FILE after rendering, save the scene with the blocks the module saves\n"
+    "  --preview         also draw every frame as DIR/preview.<frame>.svg (each object's\n"
+    "                    bolts placed by its position and axes, every item marked) and\n"
+    "                    write DIR/index.html, which plays them at the scene's rate\n"
+    "  --view VIEW       front (default), top, side or persp\n"
     "\n"
     "Ranges of 100 frames or more report progress on stderr. The last line on stdout sums up\n"
     "the frames, the bolts (chains that start at their source's origin) and the points of\n"
@@ -91,6 +96,8 @@ struct RenderOptions {
   std::string out = "render";
   std::string workdir;
   std::string saveScene;
+  bool preview = false;
+  ViewKind view = ViewKind::Front;
 };
 
 // 0 to go on, -1 after --help, else the exit code.
@@ -102,6 +109,10 @@ int ReadOptions(int argc, char** argv, RenderOptions& o) {
       std::fputs(kRenderHelp, stdout);
       return -1;
     }
+    if (args.is("--preview")) {
+      o.preview = true;
+      continue;
+    }
     if (!args.isOption()) {
       if (!o.scene.empty()) return Usage("unexpected argument '" + args.word() + "'");
       o.scene = args.word();
@@ -109,7 +120,8 @@ int ReadOptions(int argc, char** argv, RenderOptions& o) {
     }
     std::string v;
     const bool known =
-        args.is("--frames") || args.is("--out") || args.is("--workdir") || args.is("--save-scene");
+        args.is("--frames") || args.is("--out") || args.is("--workdir") || args.is("--save-scene") ||
+        args.is("--view");
     if (!known) return Usage("unknown option '" + args.word() + "'");
     if (!args.value(v, error)) return Usage(error);
     if (v.empty()) return Usage(args.word() + " needs a value");
@@ -119,6 +131,11 @@ int ReadOptions(int argc, char** argv, RenderOptions& o) {
       o.out = v;
     else if (args.is("--workdir"))
       o.workdir = v;
+    else if (args.is("--view")) {
+      const auto view = ParseViewKind(v);
+      if (!view) return Usage("--view takes front, top, side or persp, not '" + v + "'");
+      o.view = *view;
+    }
     else
       o.saveScene = v;
   }
@@ -163,12 +180,20 @@ int RunRenderCommand(int argc, char** argv) {
     if (!SaveSceneFile(saveScene, scene, error)) return Fail(1, error);
   }
   const std::size_t objects = session->carriers().size();
+  std::vector<RenderedObject> rendered;
+  const std::vector<std::string> stems = OutputStems(*session);
+  for (std::size_t i = 0; i < stems.size(); ++i) rendered.push_back({session->carriers()[i], stems[i]});
   session.reset();  // shutdown writes default.tqo
+
+  std::size_t pictures = 0;
+  if (o.preview && !WriteRenderPreviews(scene, range, rendered, out, o.view, pictures, error))
+    return Fail(1, error);
 
   Report("note: ", result.notes);
   Report("", result.problems);
   std::printf("rendered %zu frames of %zu objects to %s: %zu files, %zu bolts, %zu points\n",
               result.frames, objects, o.out.c_str(), result.files, result.bolts, result.points);
+  if (o.preview) std::printf("previews: %zu pictures and %s/index.html\n", pictures, o.out.c_str());
   return result.problems.empty() ? 0 : 1;
 }
 

@@ -1,0 +1,61 @@
+#include "preview_object.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace tqhost {
+
+std::string SurfaceColor(std::string_view chunk) {
+  // The name, its zero byte and a pad byte to an even length, then sub-chunks of a
+  // four-character id, a 16-bit length and the data (padded to even).
+  std::size_t at = chunk.find('\0');
+  if (at == std::string_view::npos) return {};
+  at += 1;
+  if (at % 2) at += 1;
+  while (at + 6 <= chunk.size()) {
+    const std::string_view id = chunk.substr(at, 4);
+    const std::size_t len =
+        (std::size_t(std::uint8_t(chunk[at + 4])) << 8) | std::uint8_t(chunk[at + 5]);
+    at += 6;
+    if (len > chunk.size() - at) return {};
+    if (id == "COLR" && len >= 3) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "#%02x%02x%02x", unsigned(std::uint8_t(chunk[at])),
+                    unsigned(std::uint8_t(chunk[at + 1])), unsigned(std::uint8_t(chunk[at + 2])));
+      return buf;
+    }
+    at += len + (len % 2);
+  }
+  return {};
+}
+
+void AppendObjectDrawing(const LwobObject& object, const tq::Matrix4x3& placement,
+                         PreviewDrawing& drawing) {
+  std::vector<std::string> colors;
+  for (std::size_t i = 0; i < object.surfaceNames.size(); ++i) {
+    std::string c = i < object.surfaceChunks.size() ? SurfaceColor(object.surfaceChunks[i]) : "";
+    colors.push_back(c.empty() ? kDefaultBoltColor : c);
+  }
+  const std::size_t points = object.pointCount();
+  auto point = [&](std::uint16_t v) {
+    const tq::Vector3 local{object.points[3 * v], object.points[3 * v + 1],
+                            object.points[3 * v + 2]};
+    return tq::transformPoint(local, placement);
+  };
+  for (const LwobPolygon& poly : object.polygons) {
+    const std::size_t n = poly.vertices.size();
+    if (n < 2) continue;
+    bool valid = true;
+    for (std::uint16_t v : poly.vertices) valid = valid && v < points;
+    if (!valid) continue;
+    const std::size_t s = std::size_t(poly.surface - 1);
+    const std::string& color = s < colors.size() ? colors[s] : std::string(kDefaultBoltColor);
+    const std::size_t edges = n == 2 ? 1 : n;
+    for (std::size_t i = 0; i < edges; ++i)
+      drawing.segments.push_back(
+          {point(poly.vertices[i]), point(poly.vertices[(i + 1) % n]), color});
+  }
+}
+
+}  // namespace tqhost

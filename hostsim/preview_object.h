@@ -1,0 +1,22 @@
+// Turning object files into preview drawings: every polygon's edges (a two-point polygon is
+// one segment, a larger one a closed outline) in the colour of its surface's COLR, moved by
+// the item's placement (local x, y, z along the item's right, up and forward axes, then its
+// position).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/matrix4x3.h"
+#include "lwob_file.h"
+#include "preview_drawing.h"
+
+namespace tqhost {
+
+// "#rrggbb" from the COLR sub-chunk of a SURF chunk's data; empty when it has none.
+std::string SurfaceColor(std::string_view surfChunk);
+
+void AppendObjectDrawing(const LwobObject& object, const tq::Matrix4x3& placement,
+                         PreviewDrawing& drawing);
+
+}  // namespace tqhost

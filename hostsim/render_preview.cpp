@@ -1,0 +1,98 @@
+#include "render_preview.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/file_io.h"
+#include "lwob_file.h"
+#include "preview_object.h"
+#include "preview_page.h"
+#include "preview_svg.h"
+
+namespace tqhost {
+
+namespace {
+
+PreviewDrawing DrawFrame(const Scene& scene, std::int32_t frame,
+                         const std::vector<RenderedObject>& objects, const std::string& out) {
+  PreviewDrawing drawing;
+  for (const RenderedObject& o : objects) {
+    const SceneItem* item = scene.find(o.object);
+    std::string bytes, error;
+    LwobObject object;
+    if (!item || !tq::ReadWholeFile(out + "/" + FrameFileName(o.stem, frame, ".lwo"), bytes) ||
+        !ReadLwob(bytes, object, error))
+      continue;
+    const Pose pose = SampleMotion(item->keys, frame);
+    const Axes axes = AxesOf(pose.heading, pose.pitch, pose.bank);
+    tq::Matrix4x3 placement;
+    placement.setRows(axes.right, axes.up, axes.forward, pose.position);
+    AppendObjectDrawing(object, placement, drawing);
+  }
+  for (int kind = 0; kind < kItemKinds; ++kind)
+    for (const SceneItem& item : scene.items(kind))
+      drawing.markers.push_back({SampleMotion(item.keys, frame).position, item.name});
+  return drawing;
+}
+
+std::vector<std::int32_t> FramesOf(const FrameRange& range) {
+  std::vector<std::int32_t> frames;
+  const std::int64_t step = range.step < 1 ? 1 : range.step;
+  for (std::int64_t f = range.first; f <= range.last; f += step) frames.push_back(std::int32_t(f));
+  return frames;
+}
+
+}  // namespace
+
+std::string FrameFileName(const std::string& stem, std::int32_t frame, const char* extension) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d", int(frame));
+  return stem + "." + digits + extension;
+}
+
+bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
+                         const std::vector<RenderedObject>& objects, const std::string& out,
+                         ViewKind view, std::size_t& pictures, std::string& error) {
+  pictures = 0;
+  const std::vector<std::int32_t> frames = FramesOf(range);
+  std::vector<PreviewDrawing> drawings;
+  drawings.reserve(frames.size());
+  for (std::int32_t f : frames) drawings.push_back(DrawFrame(scene, f, objects, out));
+
+  // One fit over the whole range, so that the frames line up.
+  tq::Vector3 lo{0, 0, 0}, hi{0, 0, 0};
+  bool any = false;
+  for (const PreviewDrawing& d : drawings) {
+    tq::Vector3 a{}, b{};
+    if (!DrawingBounds(d, a, b)) continue;
+    lo = any ? tq::Vector3{std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)} : a;
+    hi = any ? tq::Vector3{std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)} : b;
+    any = true;
+  }
+  const PreviewView projection(view, lo, hi);
+  PreviewFit fit;
+  for (const PreviewDrawing& d : drawings) fit.include(projection, d);
+
+  std::vector<PreviewFrame> pageFrames;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const std::int32_t f = frames[i];
+    const std::string name = FrameFileName("preview", f, ".svg");
+    const std::string svg =
+        WritePreviewSvg(drawings[i], projection, fit, "frame " + std::to_string(f));
+    if (!tq::ReplaceFile(out + "/" + name, svg, tq::FileMode::Binary)) {
+      error = "cannot write " + out + "/" + name;
+      return false;
+    }
+    ++pictures;
+    pageFrames.push_back({f, name});
+  }
+  const std::string page =
+      WritePreviewPage("Thunderquill preview", pageFrames, scene.framesPerSecond);
+  if (!tq::ReplaceFile(out + "/index.html", page, tq::FileMode::Binary)) {
+    error = "cannot write " + out + "/index.html";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tqhost
