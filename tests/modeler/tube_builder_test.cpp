@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fake_modeler_host.h"
+#include "tube_builder.h"
+
+namespace {
+
+using tq::Vector3;
+using tqtest::FakeModelerHost;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+tq::PointList chainOf(const std::vector<Vector3>& points) {
+  tq::PointList list;
+  for (const Vector3& p : points) list.append(p);
+  return list;
+}
+
+double distance(const Vector3& a, const Vector3& b) {
+  return std::sqrt(tq::squaredLength(tq::subtract(a, b)));
+}
+
+// Ring k of a tube with the given number of sides, as offsets from its centre.
+std::vector<Vector3> ringOffsets(const FakeModelerHost& host, int k, int sides,
+                                 const Vector3& centre) {
+  std::vector<Vector3> out;
+  for (int i = 0; i < sides; ++i)
+    out.push_back(tq::subtract(host.added.at(std::size_t(k * sides + i)), centre));
+  return out;
+}
+
+TEST(BuildTube, TwoPointTubeHasTwoRingsFourQuadsAndBothCaps) {
+  FakeModelerHost host;
+  const auto chain = chainOf({{0, 0, 0}, {0, 0, 5}});
+  EXPECT_EQ(tq::BuildTube(host.mesh(), chain, 4, 1.0, 1.0), 8);
+
+  ASSERT_EQ(host.added.size(), 8u);
+  EXPECT_EQ(host.callOrder, "ppppPppppQQQQP");
+  ASSERT_EQ(host.polygons.size(), 2u);
+  EXPECT_EQ(host.polygons[0], (std::vector<int>{3, 2, 1, 0}));
+  EXPECT_EQ(host.polygons[1], (std::vector<int>{4, 5, 6, 7}));
+  EXPECT_EQ(host.nullSurfaces, 2);
+  ASSERT_EQ(host.quads.size(), 4u);
+  EXPECT_EQ(host.quads[0], (std::array<int, 4>{0, 1, 5, 4}));
+  EXPECT_EQ(host.quads[1], (std::array<int, 4>{1, 2, 6, 5}));
+  EXPECT_EQ(host.quads[2], (std::array<int, 4>{2, 3, 7, 6}));
+  EXPECT_EQ(host.quads[3], (std::array<int, 4>{4, 7, 3, 0}));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(distance(host.added[std::size_t(i)], {0, 0, 0}), 1.0, 1e-12);
+    EXPECT_NEAR(host.added[std::size_t(i)].z, 0.0, 1e-12);
+    EXPECT_NEAR(host.added[std::size_t(i + 4)].z, 5.0, 1e-12);
+  }
+}
+
+TEST(BuildTube, TwoSidesMakeARibbonWithoutCaps) {
+  FakeModelerHost host;
+  const auto chain = chainOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  EXPECT_EQ(tq::BuildTube(host.mesh(), chain, 2, 0.5, 0.5), 6);
+  EXPECT_EQ(host.callOrder, "ppppQppQ");
+  EXPECT_TRUE(host.polygons.empty());
+  ASSERT_EQ(host.quads.size(), 2u);
+  EXPECT_EQ(host.quads[0], (std::array<int, 4>{0, 1, 3, 2}));
+  EXPECT_EQ(host.quads[1], (std::array<int, 4>{2, 3, 5, 4}));
+  EXPECT_NEAR(distance(host.added[0], host.added[1]), 1.0, 1e-12);  // width 2 x radius
+}
+
+TEST(BuildTube, ThreeSidesAddCaps) {
+  FakeModelerHost host;
+  const auto chain = chainOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  EXPECT_EQ(tq::BuildTube(host.mesh(), chain, 3, 1.0, 1.0), 9);
+  ASSERT_EQ(host.polygons.size(), 2u);
+  EXPECT_EQ(host.polygons[0], (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(host.polygons[1], (std::vector<int>{6, 7, 8}));
+  EXPECT_EQ(host.quads.size(), 6u);
+}
+
+TEST(BuildTube, RadiusRunsLinearlyFromStartToEnd) {
+  struct Case {
+    double r0, r1;
+    std::vector<double> radii;
+  };
+  for (const Case& c :
+       {Case{2.0, 0.0, {2.0, 1.5, 1.0, 0.5, 0.0}}, Case{0.0, 2.0, {0.0, 0.5, 1.0, 1.5, 2.0}},
+        Case{1.0, 3.0, {1.0, 1.5, 2.0, 2.5, 3.0}}}) {
+    FakeModelerHost host;
+    const auto chain = chainOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
+    EXPECT_EQ(tq::BuildTube(host.mesh(), chain, 6, c.r0, c.r1), 30);
+    for (int k = 0; k < 5; ++k)
+      for (const Vector3& o : ringOffsets(host, k, 6, chain.get(k)))
+        EXPECT_NEAR(std::sqrt(tq::squaredLength(o)), c.radii[std::size_t(k)], 1e-12)
+            << c.r0 << " to " << c.r1 << ", ring " << k;
+  }
+}
+
+TEST(BuildTube, StraightChainKeepsEveryRingParallelToTheFirst) {
+  FakeModelerHost host;
+  const auto chain = chainOf({{0, 0, 0}, {0, 2, 0}, {0, 3, 0}, {0, 7, 0}});
+  tq::BuildTube(host.mesh(), chain, 5, 1.0, 1.0);
+  const auto first = ringOffsets(host, 0, 5, chain.get(0));
+  for (int k = 1; k < 4; ++k) {
+    const auto ring = ringOffsets(host, k, 5, chain.get(k));
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_NEAR(ring[std::size_t(i)].x, first[std::size_t(i)].x, 1e-12);
+      EXPECT_NEAR(ring[std::size_t(i)].y, 0.0, 1e-12);
+      EXPECT_NEAR(ring[std::size_t(i)].z, first[std::size_t(i)].z, 1e-12);
+    }
+  }
+}
+
+TEST(BuildTube, RingsHalveEveryBendAndTheLastIsSquareToTheEnd) {
+  for (double r0 : {1.0, 0.0}) {
+    SCOPED_TRACE(r0);
+    FakeModelerHost host;
+    const auto chain = chainOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {2, 2, 2}});
+    ASSERT_EQ(tq::BuildTube(host.mesh(), chain, 8, r0, 1.0), 32);
+    const Vector3 halves[] = {tq::normalize({1, 1, 0}), tq::normalize({0, 1, 1})};
+    for (int k = 1; k <= 2; ++k)
+      for (const Vector3& o : ringOffsets(host, k, 8, chain.get(k)))
+        EXPECT_NEAR(tq::dot(o, halves[k - 1]), 0.0, 1e-12) << "ring " << k;
+    for (const Vector3& o : ringOffsets(host, 3, 8, chain.get(3))) {
+      EXPECT_NEAR(o.z, 0.0, 1e-12);
+      EXPECT_NEAR(std::sqrt(tq::squaredLength(o)), 1.0, 1e-12);
+    }
+  }
+}
+
+TEST(BuildTube, ChainWhoseFirstTwoPointsCoincideAddsNothing) {
+  FakeModelerHost host;
+  EXPECT_EQ(tq::BuildTube(host.mesh(), chainOf({{1, 1, 1}, {1, 1, 1}, {2, 2, 2}}), 4, 1, 1), 0);
+  EXPECT_EQ(tq::BuildTube(host.mesh(), chainOf({{1, 1, 1}}), 4, 1, 1), 0);
+  EXPECT_TRUE(host.callOrder.empty());
+}
+
+struct Awkward {
+  const char* name;
+  std::vector<Vector3> chain;
+  double r0, r1;
+  int rings;
+  Vector3 end;  // where the last ring lies
+};
+
+class AwkwardChainTest : public ::testing::TestWithParam<Awkward> {};
+
+TEST_P(AwkwardChainTest, StaysOnTheChainWithFiniteCoordinates) {
+  const Awkward& c = GetParam();
+  FakeModelerHost host;
+  const int sides = 6;
+  EXPECT_EQ(tq::BuildTube(host.mesh(), chainOf(c.chain), sides, c.r0, c.r1), sides * c.rings);
+  ASSERT_EQ(host.added.size(), std::size_t(sides * c.rings));
+  for (const Vector3& p : host.added)
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_EQ(host.badIds, 0);
+  EXPECT_EQ(host.quads.size(), std::size_t(sides * (c.rings - 1)));
+  EXPECT_EQ(host.polygons.size(), 2u);
+  for (const Vector3& o : ringOffsets(host, c.rings - 1, sides, c.end))
+    EXPECT_NEAR(std::sqrt(tq::squaredLength(o)), std::fabs(c.r1), 1e-9);
+}
+
+const Vector3 kA = {0.1, 0.2, 0.3};
+const Vector3 kB = {0.1 - 0.7, 0.2 - 1.4, 0.3 - 2.1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AwkwardChainTest,
+    ::testing::Values(
+        Awkward{
+            "RepeatedInnerPoint", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 1, 0}}, 1, 1, 3, {2, 1, 0}},
+        Awkward{"RepeatedLastPoint",
+                {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {2, 1, 0}},
+                1,
+                0.5,
+                3,
+                {2, 1, 0}},
+        Awkward{"ConeOfTwoPoints", {{0, 0, 0}, {0, 3, 0}}, 0, 2, 2, {0, 3, 0}},
+        Awkward{
+            "ConeWithRepeatedSecondSegment", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}}, 0, 2, 2, {1, 0, 0}},
+        Awkward{"ConeWithRepeatedThenMore",
+                {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+                0,
+                2,
+                3,
+                {1, 1, 0}},
+        Awkward{
+            "TurnsBackOnItself", {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}}, 1, 1, 4, {0, 1, 0}},
+        Awkward{"ConeTurningBack", {{0, 0, 0}, {1, 0, 0}, {-1, 0, 0}}, 0, 1, 3, {-1, 0, 0}},
+        Awkward{"TurnsBackAtAnAngle", {{0, 0, 0}, kA, kB}, 1, 1, 3, kB},
+        Awkward{"PointThatIsNotANumber",
+                {{0, 0, 0}, {1, 0, 0}, {kNaN, 0, 0}, {2, 0, 0}},
+                1,
+                1,
+                3,
+                {2, 0, 0}},
+        Awkward{"NegativeRadii", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, -1, -2, 3, {1, 1, 0}},
+        Awkward{"StartRadiusNotANumber", {{0, 0, 0}, {1, 0, 0}}, kNaN, 1, 2, {1, 0, 0}}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(BuildTube, NegativeRadiiAreUsedByTheirMagnitude) {
+  const auto chain = chainOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {3, 1, 1}});
+  std::vector<Vector3> positive, negative;
+  {
+    FakeModelerHost host;
+    tq::BuildTube(host.mesh(), chain, 5, 2.0, 0.5);
+    positive = host.added;
+  }
+  {
+    FakeModelerHost host;
+    tq::BuildTube(host.mesh(), chain, 5, -2.0, -0.5);
+    negative = host.added;
+  }
+  ASSERT_EQ(positive.size(), negative.size());
+  for (std::size_t i = 0; i < positive.size(); ++i) {
+    EXPECT_EQ(positive[i].x, negative[i].x);
+    EXPECT_EQ(positive[i].y, negative[i].y);
+    EXPECT_EQ(positive[i].z, negative[i].z);
+  }
+}
+
+TEST(BuildTube, NothingForTooFewSidesOrNoRadius) {
+  FakeModelerHost host;
+  const auto chain = chainOf({{0, 0, 0}, {1, 0, 0}});
+  for (int sides : {1, 0, -4}) EXPECT_EQ(tq::BuildTube(host.mesh(), chain, sides, 1, 1), 0);
+  EXPECT_EQ(tq::BuildTube(host.mesh(), chain, 4, 0.0, -0.0), 0);
+  EXPECT_EQ(tq::BuildTube(host.mesh(), chain, 4, kNaN, kNaN), 0);
+  EXPECT_TRUE(host.callOrder.empty());
+}
+
+TEST(BuildTube, TubesBeyondTheBudgetAddNothingAndReportTheirSize) {
+  const auto chain = chainOf({{0, 0, 0}, {1, 0, 0}, {2, 1, 0}});
+  struct Case {
+    std::int32_t sides;
+    std::int64_t budget;
+    std::int64_t points;
+    bool added;
+  };
+  for (const Case& c : {Case{1000000, tq::kMaxKeptPoints, 3000000, false},
+                        Case{40000, tq::kMaxKeptPoints, 120000, false},
+                        Case{70000, std::numeric_limits<std::int64_t>::max(), 210000, false},
+                        Case{4, 11, 12, false}, Case{4, 12, 12, true}}) {
+    FakeModelerHost host;
+    EXPECT_EQ(tq::BuildTube(host.mesh(), chain, c.sides, 1, 1, c.budget), c.points) << c.sides;
+    EXPECT_EQ(host.added.size(), c.added ? std::size_t(c.points) : 0u) << c.sides;
+  }
+}
+
+}  // namespace
