@@ -208,11 +208,12 @@ class Parser {
     if (scene_.itemCount() >= kMaxItems)
       return fail("more than " + std::to_string(kMaxItems) + " items");
     const std::string n(name);
-    if (const SceneItem* other = scene_.findByName(n))
+    if (const auto other = names_.find(n); other != names_.end())
       return fail("a second item named '" + n + "' (names must be unique; the first is a " +
-                  KindKeyword(other->kind) + ")");
+                  KindKeyword(scene_.find(other->second)->kind) + ")");
     LWItemID id = LW_NULL_ITEM;
     if (!scene_.addItem(kind, n, id)) return fail("too many items of this kind");
+    names_.emplace(n, id);
     current_ = id;
     return true;
   }
@@ -271,11 +272,11 @@ class Parser {
       return fail("FirstFrame " + std::to_string(scene_.firstFrame) + " is after LastFrame " +
                   std::to_string(scene_.lastFrame));
     for (const PendingTarget& p : pending_) {
-      const SceneItem* target = scene_.findByName(p.name);
-      if (!target)
+      const auto target = names_.find(p.name);
+      if (target == names_.end())
         return fail(p.line, "Target @" + p.name + ": no item of the scene has that name");
       char text[32];
-      std::snprintf(text, sizeof text, "  Target 0x%X", unsigned(target->id));
+      std::snprintf(text, sizeof text, "  Target 0x%X", unsigned(target->second));
       scene_.find(p.object)->handlerBlock[p.blockLine] = text;
     }
     return true;
@@ -291,6 +292,9 @@ class Parser {
   bool sawHeader_ = false;
   bool seenFirst_ = false, seenLast_ = false, seenStep_ = false, seenRate_ = false;
   std::vector<PendingTarget> pending_;
+  // Every item's name: a scene may hold up to kMaxItems items, too many to search one by one
+  // for each new item and each "Target @NAME".
+  std::unordered_map<std::string, LWItemID> names_;
 };
 
 }  // namespace

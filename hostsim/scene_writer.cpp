@@ -1,6 +1,7 @@
 #include "scene_writer.h"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "core/file_io.h"
 #include "core/text_scanner.h"
@@ -38,29 +39,39 @@ bool IsEndMarker(const std::string& line) {
   return line.compare(a, b - a, "EndPlugin") == 0;
 }
 
-bool NameIsUnique(const Scene& scene, const std::string& name) {
-  int count = 0;
+// How many items bear each name, counted once per scene: a large scene has too many items to
+// count them again for every Target line.
+using NameCounts = std::unordered_map<std::string, int>;
+
+NameCounts CountNames(const Scene& scene) {
+  NameCounts counts;
   for (int kind = 0; kind < kItemKinds; ++kind)
-    for (const SceneItem& item : scene.items(kind)) count += item.name == name ? 1 : 0;
-  return count == 1;
+    for (const SceneItem& item : scene.items(kind)) ++counts[item.name];
+  return counts;
+}
+
+bool NameIsUnique(const NameCounts& counts, const std::string& name) {
+  const auto found = counts.find(name);
+  return found != counts.end() && found->second == 1;
 }
 
 // The item a block line "Target NUMBER" (nothing else on it) names, when the scene has it and
 // no other item has its name.
-const SceneItem* TargetOf(const Scene& scene, const std::string& line) {
+const SceneItem* TargetOf(const Scene& scene, const NameCounts& names, const std::string& line) {
   tq::TextScanner s(line);
   std::string word;
   std::int64_t id = 0;
   if (!s.readWord(word) || word != "Target" || !s.readLong(id) || s.readWord(word)) return nullptr;
   if (id <= 0 || id > 0xFFFFFFFF) return nullptr;
   const SceneItem* item = scene.find(LWItemID(id));
-  if (!item || !NameIsUnique(scene, item->name)) return nullptr;
+  if (!item || !NameIsUnique(names, item->name)) return nullptr;
   return item;
 }
 
 }  // namespace
 
 bool FormatScene(const Scene& scene, std::string& text, std::string& error) {
+  const NameCounts names = CountNames(scene);
   std::string out = "ThunderquillScene 1\n";
   out += "FirstFrame " + std::to_string(scene.firstFrame) + "\n";
   out += "LastFrame " + std::to_string(scene.lastFrame) + "\n";
@@ -94,7 +105,7 @@ bool FormatScene(const Scene& scene, std::string& text, std::string& error) {
                   "' cannot be written to a scene file";
           return false;
         }
-        const SceneItem* target = TargetOf(scene, line);
+        const SceneItem* target = TargetOf(scene, names, line);
         out += target && WritableName(target->name) ? "  Target @" + target->name : line;
         out += '\n';
       }

@@ -1,0 +1,34 @@
+// The replacement host's scene file reader. Any input gives either a scene or one message
+// naming the file and a line, with the scene left as it was. A scene that was read must
+// survive being written and read again: the second text is the same as the first.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "counting_sink.h"
+#include "scene_parser.h"
+#include "scene_writer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string file = "fuzz.lws";
+  tqhost::Scene scene;
+  std::string error;
+  if (!tqhost::ParseScene(text, file, scene, error)) {
+    tqfuzz::Check(error.compare(0, file.size() + 1, file + ":") == 0);
+    tqfuzz::Check(scene.itemCount() == 0);
+    return 0;
+  }
+  tqfuzz::Check(scene.firstFrame <= scene.lastFrame && scene.frameStep >= 1);
+
+  std::string written;
+  tqfuzz::Check(tqhost::FormatScene(scene, written, error));
+  tqhost::Scene again;
+  tqfuzz::Check(tqhost::ParseScene(written, file, again, error));
+  tqfuzz::Check(again.itemCount() == scene.itemCount());
+  std::string rewritten;
+  tqfuzz::Check(tqhost::FormatScene(again, rewritten, error));
+  tqfuzz::Check(rewritten == written);
+  return 0;
+}
