@@ -35,6 +35,8 @@ std::int32_t Post(DynaRequestID) {
 }
 void Destroy(DynaRequestID) {
   ++current->panelsDestroyed;
+  // The module may free the lists of a destroyed panel.
+  for (FakeControl& c : current->controls) c.listPointer = nullptr;
 }
 
 const DynaReqFuncs kRequestFuncs = {Create, AddCtl, CtlType, ValueSet, ValueGet, Post, Destroy};
@@ -208,7 +210,7 @@ void FakeModelerHost::getValue(std::int32_t index, DynaValue* value) {
 
 std::int32_t FakeModelerHost::post() {
   for (const FakeControl& c : controls)
-    for (std::size_t i = 0; i < c.list.size(); ++i)
+    for (std::size_t i = 0; c.listPointer && i < c.list.size(); ++i)
       if (c.listPointer[i] != c.list[i]) ++lostListTexts;
   if (!acceptPanel) return 0;
   for (const auto& [label, answer] : answers) {
