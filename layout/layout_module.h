@@ -21,6 +21,13 @@ struct LayoutModule {
   TargetEntry ParameterClipboard;        // an entry for the null item
   bool clipboardHoldsCopy = false;       // set by the first Copy of the parameters dialog
   RandomSource strikeRandom{0};          // strike-frame draws and seed re-rolls
+  // Folders the dialogs' file requests start in, one per button, each "." at its first use
+  // and then as the host's request left it: Browse, Load and Save of the target parameters
+  // and the envelope export.
+  char browseFolder[80] = {};
+  char loadFolder[80] = {};
+  char saveFolder[80] = {};
+  char exportFolder[80] = {};
 };
 
 // The library's one context.

@@ -1,0 +1,37 @@
+// The host services the dialogs reach through their instance: item names, the scene's
+// frame range and the host's file request. Each copes with a missing module, lookup
+// function or service: names read as empty, the range as empty, the request as cancelled.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "bolt_instance.h"
+
+namespace tq {
+
+inline constexpr int kFileRequestLength = 80;
+
+// A folder a file request starts in, kept by the module for one button: "." at its first
+// use, afterwards as the host's request left it.
+using RequestFolder = char[kFileRequestLength];
+
+std::string ItemName(const BoltInstance& instance, LWItemID item);
+
+// The scene's frames as "LW Scene Info" gives them at the moment of the call. Without the
+// service: first 0, last -1 (no frames) and step 1.
+struct SceneFrames {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  std::int32_t step = 1;
+};
+SceneFrames LookUpSceneFrames(const BoltInstance& instance);
+
+// Calls "File Request" with the title, a name buffer preset to filter, the folder and the
+// length 80. The chosen full name, or nothing when the user cancelled or there is no
+// service.
+std::optional<std::string> RequestFile(const BoltInstance& instance, const char* title,
+                                       const char* filter, RequestFolder& folder);
+
+}  // namespace tq
