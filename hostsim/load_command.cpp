@@ -1,10 +1,9 @@
 // thunderquill load: the Modeler module's object loader run on a bolt object file, the way
 // Modeler offers it a file the user opens; what it hands over is written as an LWOB file.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -68,10 +67,11 @@ int RunLoadCommand(int argc, char** argv) {
   if (file.empty()) return Usage("no bolt object file given");
   if (outName.empty()) return Usage("--out OUT.lwo is required");
 
-  struct stat info {};
-  if (stat(file.c_str(), &info) != 0)
-    return Fail(2, file + ": no such file (" + std::strerror(errno) + ")");
-  if (!S_ISREG(info.st_mode)) return Fail(2, file + ": not a file");
+  std::error_code failed;
+  const auto status = std::filesystem::status(file, failed);
+  if (!std::filesystem::exists(status))
+    return Fail(2, file + ": no such file" + (failed ? " (" + failed.message() + ")" : ""));
+  if (!std::filesystem::is_regular_file(status)) return Fail(2, file + ": not a file");
   if (std::FILE* f = std::fopen(file.c_str(), "rb"))
     std::fclose(f);
   else

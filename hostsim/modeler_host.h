@@ -44,8 +44,11 @@ class ModelerHost {
   ModelerHost& operator=(const ModelerHost&) = delete;
 
   Mesh& mesh() { return mesh_; }
+  const Mesh& mesh() const { return mesh_; }
   RequestPanels& panels() { return panels_; }
+  const RequestPanels& panels() const { return panels_; }
   InfoMessages& messages() { return messages_; }
+  const InfoMessages& messages() const { return messages_; }
   // false stands for a host that cannot begin a mesh edit: editBegin then returns null.
   void setMeshEditAvailable(bool available) { editAvailable_ = available; }
 
