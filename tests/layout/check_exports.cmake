@@ -1,0 +1,16 @@
+# cmake -DNM=<nm> -DPLUGIN=<module.p> -P check_exports.cmake
+# Fails unless the module's dynamic symbol table defines exactly _mod_descrip.
+execute_process(COMMAND ${NM} -D --defined-only ${PLUGIN} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${NM} -D --defined-only ${PLUGIN} failed")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${dump}")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* ([^ ]+)$" "\\1" name "${line}")
+  list(APPEND names "${name}")
+endforeach()
+if(NOT names STREQUAL "_mod_descrip")
+  message(FATAL_ERROR "${PLUGIN} defines [${names}], not just _mod_descrip")
+endif()
+message(STATUS "${PLUGIN} exports only _mod_descrip")

@@ -1,0 +1,194 @@
+// Byte-exact checks of the object files the Layout module writes each frame.
+#include <gtest/gtest.h>
+
+#include "iff_writer.h"
+#include "lwob_builder.h"
+#include "test_support.h"
+
+namespace {
+
+using tqtest::Chunk;
+using tqtest::F32;
+using tqtest::Form;
+using tqtest::U16;
+using tqtest::U32;
+
+void AddOrigin(tq::LwobBuilder& b) {
+  const float p[3] = {0.0f, 0.0f, 0.0f};
+  b.Begin();
+  b.ExpectPoints(1);
+  b.AddPoints(1, p);
+  b.End();
+}
+
+// One two-point segment on surface 1 of the named surface, with the given bytes.
+void AddSegment(tq::LwobBuilder& b, const char* surface, const std::string& bytes) {
+  const float p[6] = {0, 0, 0, 1, 2, 3};
+  b.Begin();
+  b.ExpectPoints(2);
+  b.AddPoints(2, p);
+  bool isNew = false;
+  const std::int32_t s = b.SurfaceIndex(surface, isNew);
+  if (isNew)
+    b.AddSurfaceData(surface, std::int32_t(bytes.size()),
+                     reinterpret_cast<const unsigned char*>(bytes.data()));
+  const std::uint16_t v[2] = {0, 1};
+  b.AddPolygon(2, s, 0, v);
+  b.End();
+}
+
+TEST(LwobBuilder, OnePointNoPolygonsIsThe32ByteFile) {
+  tq::LwobBuilder b("unused.lwo");
+  AddOrigin(b);
+  const std::string expected =
+      "FORM" + U32(24) + "LWOB" + "PNTS" + U32(12) + F32(0) + F32(0) + F32(0);
+  EXPECT_EQ(b.objectBytes(), expected);
+  EXPECT_EQ(b.objectBytes().size(), 32u);
+}
+
+TEST(LwobBuilder, SurfacesWithoutPolygonsWriteOnlyPoints) {
+  tq::LwobBuilder b("unused.lwo");
+  AddOrigin(b);
+  b.AddSurfaceData("Default", 3, reinterpret_cast<const unsigned char*>("abc"));
+  EXPECT_EQ(b.objectBytes().size(), 32u);
+}
+
+TEST(LwobBuilder, SrfsNamesArePaddedToEvenLengths) {
+  struct Case {
+    const char* name;
+    std::string srfs;
+  };
+  const Case cases[] = {
+      {"Default", std::string("Default\0", 8)},  // 7 characters and the terminator: 8
+      {"Ab", std::string("Ab\0\0", 4)},          // 2 characters, terminator, one more zero
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tq::LwobBuilder b("unused.lwo");
+    AddOrigin(b);
+    AddSegment(b, c.name, "");
+    const std::string pnts =
+        F32(0) + F32(0) + F32(0) + F32(0) + F32(0) + F32(0) + F32(1) + F32(2) + F32(3);
+    // Index base 1: the segment's points 0 and 1 are points 1 and 2 of the object.
+    const std::string pols = U16(2) + U16(1) + U16(2) + U16(1);
+    const std::string expected = Form("LWOB", Chunk("PNTS", pnts) + Chunk("SRFS", c.srfs) +
+                                                  Chunk("POLS", pols) + Chunk("SURF", ""));
+    EXPECT_EQ(b.objectBytes(), expected);
+    EXPECT_EQ(pols.size(), 8u);  // a two-vertex polygon takes 8 bytes
+  }
+}
+
+TEST(LwobBuilder, OddSurfChunkGetsAPadByteCountedInFormOnly) {
+  tq::LwobBuilder b("unused.lwo");
+  AddOrigin(b);
+  AddSegment(b, "S", "xyz");  // 3 bytes of surface data
+  const std::string bytes = b.objectBytes();
+  // The SURF chunk is last: "SURF", length 3, the data, then the pad byte.
+  ASSERT_GE(bytes.size(), 12u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 12), "SURF" + U32(3) + "xyz" + char(0xFF));
+  EXPECT_EQ(bytes.substr(4, 4), U32(std::uint32_t(bytes.size() - 8)));
+  const tqtest::LwobObject obj = tqtest::ParseLwob(bytes);
+  ASSERT_TRUE(obj.valid) << obj.error;
+  EXPECT_EQ(obj.surfChunks, std::vector<std::string>{"xyz"});
+}
+
+TEST(LwobBuilder, OddSurfFollowedByAnotherKeepsTheLayout) {
+  tq::LwobBuilder b("unused.lwo");
+  AddOrigin(b);
+  AddSegment(b, "One", "q");
+  AddSegment(b, "Two", "rs");
+  const std::string expectedTail = Chunk("SURF", "q") + Chunk("SURF", "rs");
+  const std::string bytes = b.objectBytes();
+  EXPECT_EQ(bytes.substr(bytes.size() - expectedTail.size()), expectedTail);
+  const tqtest::LwobObject obj = tqtest::ParseLwob(bytes);
+  ASSERT_TRUE(obj.valid) << obj.error;
+  EXPECT_EQ(obj.surfaceNames, (std::vector<std::string>{"One", "Two"}));
+  ASSERT_EQ(obj.polygons.size(), 2u);
+  EXPECT_EQ(obj.polygons[0].vertices, (std::vector<std::uint16_t>{1, 2}));
+  EXPECT_EQ(obj.polygons[1].vertices, (std::vector<std::uint16_t>{3, 4}));
+  EXPECT_EQ(obj.polygons[1].surface, 2);
+}
+
+TEST(LwobBuilder, SurfaceIndexReportsNewUntilDataArrives) {
+  tq::LwobBuilder b("unused.lwo");
+  bool isNew = false;
+  EXPECT_EQ(b.SurfaceIndex("Metal", isNew), 1);
+  EXPECT_TRUE(isNew);
+  EXPECT_EQ(b.SurfaceIndex("Metal", isNew), 1);
+  EXPECT_TRUE(isNew);
+  b.AddSurfaceData("Metal", 0, nullptr);
+  EXPECT_EQ(b.SurfaceIndex("Metal", isNew), 1);
+  EXPECT_FALSE(isNew);
+  EXPECT_EQ(b.SurfaceIndex("metal", isNew), 2);  // case counts
+  EXPECT_TRUE(isNew);
+}
+
+TEST(LwobBuilder, PolygonsAndPointsInIssueOrder) {
+  tq::LwobBuilder b("unused.lwo");
+  AddOrigin(b);
+  const float p[9] = {1, 0, 0, 2, 0, 0, 3, 0, 0};
+  b.Begin();
+  b.AddPoints(3, p);
+  const std::uint16_t a[2] = {0, 1};
+  const std::uint16_t c[2] = {1, 2};
+  b.AddPolygon(2, 1, 0, a);
+  b.AddPolygon(2, 1, 1, c);  // flags do not change what is written
+  b.End();
+  const tqtest::LwobObject obj = tqtest::ParseLwob(b.objectBytes());
+  ASSERT_TRUE(obj.valid) << obj.error;
+  EXPECT_EQ(obj.chunkOrder, (std::vector<std::string>{"PNTS", "SRFS", "POLS"}));
+  EXPECT_EQ(obj.pointCount(), 4u);
+  ASSERT_EQ(obj.polygons.size(), 2u);
+  EXPECT_EQ(obj.polygons[0].vertices, (std::vector<std::uint16_t>{1, 2}));
+  EXPECT_EQ(obj.polygons[1].vertices, (std::vector<std::uint16_t>{2, 3}));
+  // No surface was ever given: SRFS is empty and the surface number stays 1.
+  EXPECT_TRUE(obj.surfaceNames.empty());
+  EXPECT_EQ(obj.polygons[0].surface, 1);
+}
+
+TEST(LwobBuilder, FitsCountsSixteenBitPointNumbers) {
+  tq::LwobBuilder b("unused.lwo");
+  AddOrigin(b);
+  EXPECT_TRUE(b.fits(65535));
+  EXPECT_FALSE(b.fits(65536));
+  EXPECT_FALSE(b.fits(-1));
+}
+
+TEST(LwobBuilder, FinishReplacesTheFileAndAFailedWriteLeavesNothingBehind) {
+  tqtest::ScopedWorkDir dir;
+  tqtest::WriteFile("bolt.lwo", "old contents");
+  tq::LwobBuilder b("bolt.lwo");
+  AddOrigin(b);
+  const std::string expected = b.objectBytes();
+  EXPECT_TRUE(b.Finish());
+  EXPECT_EQ(tqtest::ReadFile("bolt.lwo"), expected);
+
+  tq::LwobBuilder missingFolder("no/such/folder/bolt.lwo");
+  AddOrigin(missingFolder);
+  EXPECT_FALSE(missingFolder.Finish());
+  EXPECT_FALSE(tqtest::FileExists("no"));
+}
+
+TEST(IffWriter, NestedChunksCountTheirChildrenWithPadding) {
+  tq::IffWriter w;
+  w.OpenForm("TEST");
+  w.BeginChunk("OUTR");
+  w.BeginChunk("INNR");
+  w.WriteBytes("abc", 3);
+  w.EndChunk();
+  w.EndChunk();
+  w.CloseForm();
+  const std::string inner = "INNR" + U32(3) + "abc" + char(0xFF);
+  EXPECT_EQ(w.bytes(), "FORM" + U32(4 + 8 + 12) + "TEST" + "OUTR" + U32(12) + inner);
+}
+
+TEST(IffWriter, WritesNothingBeforeOpenForm) {
+  tq::IffWriter w;
+  w.BeginChunk("PNTS");
+  w.WriteBytes("ab", 2);
+  w.EndChunk();
+  w.CloseForm();
+  EXPECT_TRUE(w.bytes().empty());
+}
+
+}  // namespace
