@@ -22,7 +22,7 @@
 
 namespace tqtest {
 
-inline std::string LayoutModule() {
+inline std::string ModuleFile() {
   return std::string(TQ_MODULE_DIR) + "/zarqi_lw.p";
 }
 
@@ -69,7 +69,7 @@ class LayoutFixture : public ::testing::Test {
     scene_ = std::make_unique<tqhost::Scene>();
     std::string error;
     ASSERT_TRUE(tqhost::ParseScene(text, "test.scene", *scene_, error)) << error;
-    session_ = tqhost::LayoutSession::Start(LayoutModule(), *scene_, error);
+    session_ = tqhost::LayoutSession::Start(ModuleFile(), *scene_, error);
     ASSERT_TRUE(session_) << error;
   }
   // Ends the session: instances destroyed, module shut down and unloaded.
