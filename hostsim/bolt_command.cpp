@@ -160,6 +160,16 @@ int RunBoltCommand(int argc, char** argv) {
     std::fprintf(stderr, "thunderquill bolt: --set: %s\n", host.panels().answerError().c_str());
     return 2;
   }
+  // What a real host would put up with silently, but a module author wants to hear about.
+  for (const auto& edit : host.edits())
+    if (edit->abandoned())
+      std::fputs(
+          "thunderquill bolt: warning: the command left its mesh edit open; the host "
+          "discarded what it added\n",
+          stderr);
+  if (host.panels().undestroyedPanels() > 0)
+    std::fprintf(stderr, "thunderquill bolt: warning: %d panel(s) not destroyed exactly once\n",
+                 host.panels().undestroyedPanels());
 
   LwobObject object;
   if (!MeshToLwob(host.mesh(), object, error) || !WriteLwobFile(out, object, error)) {
