@@ -17,6 +17,7 @@ BoltNode* NodeArena::newNode(const Vector3& p) {
     // Growing blocks keep small bolts small; the cap bounds the unused tail of large ones.
     blockSize_ = blocks_.empty() ? kFirstBlock : std::min(blockSize_ * 2, kLargestBlock);
     blocks_.emplace_back(new BoltNode[std::size_t(blockSize_)]);
+    reservedNodes_ += std::size_t(blockSize_);
     blockUsed_ = 0;
   }
   BoltNode* n = &blocks_.back()[std::size_t(blockUsed_++)];
@@ -29,7 +30,14 @@ BoltNode* NodeArena::newNode(const Vector3& p) {
   return n;
 }
 
-Bolt* NodeArena::newBranch() { return &branches_.emplace_back(); }
+std::size_t NodeArena::bytesReserved() const {
+  return reservedNodes_ * sizeof(BoltNode) + branches_.size() * sizeof(Bolt) +
+         blocks_.capacity() * sizeof(blocks_[0]);
+}
+
+Bolt* NodeArena::newBranch() {
+  return &branches_.emplace_back();
+}
 
 void link(BoltNode* a, BoltNode* b) {
   a->next = b;
@@ -59,6 +67,8 @@ int CountNodes(const Bolt& bolt) {
   return total;
 }
 
-void DestroyBolt(Bolt* bolt) { delete bolt; }
+void DestroyBolt(Bolt* bolt) {
+  delete bolt;
+}
 
 }  // namespace tq

@@ -6,6 +6,7 @@
 // DestroyBolt on the root frees all of it, every level of branches included, exactly once.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -44,12 +45,15 @@ class NodeArena {
   BoltNode* newNode(const Vector3& p);
   Bolt* newBranch();
   int nodeCount() const { return nodeCount_; }
+  // Bytes held for nodes and branch records, used or not (the bolt's own memory).
+  std::size_t bytesReserved() const;
 
  private:
   std::vector<std::unique_ptr<BoltNode[]>> blocks_;
   int blockUsed_ = 0;
   int blockSize_ = 0;
   int nodeCount_ = 0;
+  std::size_t reservedNodes_ = 0;
   std::deque<Bolt> branches_;
 };
 

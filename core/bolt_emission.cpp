@@ -1,5 +1,7 @@
 #include "bolt_emission.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tq {
@@ -18,15 +20,24 @@ void addChainPoints(GeometrySink& sink, Bolt& chain, int& nextNumber) {
     if (n->branch) addChainPoints(sink, *n->branch, nextNumber);
 }
 
-void addChainPolygons(GeometrySink& sink, const SurfaceBlock* surface, bool makeCurve,
-                      Bolt& chain, std::vector<std::uint16_t>& scratch) {
+void addChainPolygons(GeometrySink& sink, const SurfaceBlock* surface, bool makeCurve, Bolt& chain,
+                      std::vector<std::uint16_t>& scratch) {
+  if (!chain.head) return;
   std::int32_t surfaceNumber = 1;
   if (surface) {
+    // The sink reads a terminated name and at most the bytes the block holds, whatever the
+    // block's fields claim.
+    char name[sizeof surface->name];
+    std::memcpy(name, surface->name, sizeof name);
+    name[sizeof name - 1] = '\0';
     bool isNew = false;
-    surfaceNumber = sink.SurfaceIndex(surface->name, isNew);
+    surfaceNumber = sink.SurfaceIndex(name, isNew);
     if (isNew) {
-      const unsigned char* bytes = surface->bytes.empty() ? nullptr : surface->bytes.data();
-      sink.AddSurfaceData(surface->name, surface->byteCount, bytes);
+      const std::int32_t held =
+          std::int32_t(std::min<std::size_t>(surface->bytes.size(), 0x7FFFFFFF));
+      const std::int32_t byteCount = std::min(surface->byteCount, held);
+      const unsigned char* bytes = byteCount > 0 ? surface->bytes.data() : nullptr;
+      sink.AddSurfaceData(name, byteCount, bytes);
     }
   }
   if (makeCurve) {

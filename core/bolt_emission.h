@@ -2,7 +2,8 @@
 // Each chain's points are consecutive and the points of branches follow their chain, depth
 // first in node order. With makeCurve each chain becomes one curve polygon (flags 1),
 // otherwise one two-point polygon per segment (flags 0). Each chain asks the sink for the
-// surface again; only a name reported new gets its data passed.
+// surface again; only a name reported new gets its data passed. Of a surface block the sink
+// gets at most 63 characters of the name and never more bytes than the block holds.
 #pragma once
 
 #include "bolt.h"

@@ -1,5 +1,6 @@
 #include "bolt_generator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tq {
@@ -106,10 +107,11 @@ Vector3 BranchEndPoint(GeneratorContext& ctx, const BoltNode* node, const BoltNo
 
 void PickDistinct(GeneratorContext& ctx, int k, int n, std::vector<int>& out, std::int32_t seed) {
   out.clear();
-  if (n < k || k <= 0) return;
-  std::vector<int> b(static_cast<std::size_t>(n));
+  if (n < k) return;
+  std::vector<int> b(static_cast<std::size_t>(n > 0 ? n : 0));
   for (int i = 0; i < n; ++i) b[std::size_t(i)] = i;
   if (seed != 0) ctx.branchRandom.nextUnit(seed);
+  if (k <= 0) return;
   out.resize(std::size_t(k));
   for (int i = 0; i < k; ++i) {
     const int m = n - 1 - i;
@@ -120,31 +122,48 @@ void PickDistinct(GeneratorContext& ctx, int k, int n, std::vector<int>& out, st
   }
 }
 
-void BuildBolt(BuildState& state, Bolt& out, const PointList& points, std::int32_t mode,
+namespace {
+
+// Node pick + 1 of the chain for every pick, found in one walk along the chain instead of
+// one walk per pick (the same nodes nth(head, pick + 1) reaches).
+std::vector<BoltNode*> chosenNodes(BoltNode* head, const std::vector<int>& picks) {
+  std::vector<int> order(picks.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::sort(order.begin(), order.end(),
+            [&picks](int a, int b) { return picks[std::size_t(a)] < picks[std::size_t(b)]; });
+  std::vector<BoltNode*> nodes(picks.size(), nullptr);
+  BoltNode* n = head;
+  int position = 0;
+  for (const int k : order) {
+    const int target = picks[std::size_t(k)] + 1;
+    for (; n && position < target; ++position) n = n->next;
+    nodes[std::size_t(k)] = n;
+  }
+  return nodes;
+}
+
+// BuildBolt over count >= 1 points. Exact repeats of the preceding input point are skipped
+// as they are met, which is the same as cleaning the list first, without a copy.
+void buildFrom(BuildState& state, Bolt& out, const Vector3* points, int count, std::int32_t mode,
                double segValue, double twist, std::int32_t d, std::int32_t e) {
   out.head = out.tail = nullptr;
-  if (points.count() < 1 || state.overflow) return;
-
-  PointList c;
-  c.append(points.get(0));
-  for (int i = 1; i < points.count(); ++i)
-    if (squaredLength(subtract(points.get(i), points.get(i - 1))) > 0.0) c.append(points.get(i));
-
+  if (count < 1 || state.overflow) return;
   if (state.arena.nodeCount() >= kMaxBoltNodes) {
     state.overflow = true;
     return;
   }
-  out.head = state.arena.newNode(c.get(0));
+  out.head = state.arena.newNode(points[0]);
   BoltNode* cur = out.head;
   int f = 0;
   const int level = levelOf(segValue);
   const double segLen = (segValue >= kMinSegLen) ? segValue : kMinSegLen;
-  for (int j = 1; j < c.count(); ++j) {
+  for (int j = 1; j < count; ++j) {
+    if (!(squaredLength(subtract(points[j], points[j - 1])) > 0.0)) continue;
     if (state.arena.nodeCount() >= kMaxBoltNodes) {
       state.overflow = true;
       return;
     }
-    BoltNode* n = state.arena.newNode(c.get(j));
+    BoltNode* n = state.arena.newNode(points[j]);
     link(cur, n);
     f += mode != 0 ? SubdivideByLevel(state, cur, level, twist)
                    : SubdivideByLength(state, cur, segLen, twist);
@@ -162,19 +181,29 @@ void BuildBolt(BuildState& state, Bolt& out, const PointList& points, std::int32
 
   std::vector<int> picks;
   PickDistinct(state.ctx, d, g, picks, wrappingProduct(e, f));
+  const std::vector<BoltNode*> nodes = chosenNodes(out.head, picks);
   for (int k = 0; k < d && !state.overflow; ++k) {
     const int pick = picks[std::size_t(k)];
-    BoltNode* node = nth(out.head, pick + 1);
+    BoltNode* node = nodes[std::size_t(k)];
     if (!node || node->branch) continue;
     const Vector3 end = BranchEndPoint(state.ctx, node, out.tail);
+    // A node at the bolt's end has no direction toward it: the draws are taken, the branch
+    // (which would have non-finite points) is left out.
     if (!(squaredLength(subtract(out.tail->position, node->position)) > 0.0)) continue;
-    PointList ends;
-    ends.append(node->position);
-    ends.append(end);
+    const Vector3 ends[2] = {node->position, end};
     Bolt* branch = state.arena.newBranch();
-    BuildBolt(state, *branch, ends, mode, segValue, twist, d / 2, wrappingProduct(pick, k));
+    buildFrom(state, *branch, ends, 2, mode, segValue, twist, d / 2, wrappingProduct(pick, k));
     node->branch = branch;
   }
+}
+
+}  // namespace
+
+void BuildBolt(BuildState& state, Bolt& out, const PointList& points, std::int32_t mode,
+               double segValue, double twist, std::int32_t d, std::int32_t e) {
+  std::vector<Vector3> copy(std::size_t(points.count()));
+  for (int i = 0; i < points.count(); ++i) copy[std::size_t(i)] = points.get(i);
+  buildFrom(state, out, copy.data(), points.count(), mode, segValue, twist, d, e);
 }
 
 BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params) {

@@ -23,7 +23,8 @@ namespace tq {
 inline constexpr int kMaxBoltNodes = 65535;
 inline constexpr double kMinSegLen = 0.00001;
 
-// The callers' entry point. Null when the bolt would be too large.
+// The callers' entry point. Null when the bolt would be too large (or has no control
+// points); the two seed draws are taken either way.
 BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params);
 
 // Build state shared by a bolt and all its branches.

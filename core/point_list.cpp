@@ -1,6 +1,26 @@
 #include "point_list.h"
 
+#include <utility>
+
 namespace tq {
+
+namespace {
+const Vector3 kNoPoint{0.0, 0.0, 0.0};
+}  // namespace
+
+PointList::PointList(PointList&& other) noexcept
+    : pages_(std::move(other.pages_)), count_(other.count_) {
+  other.count_ = 0;
+}
+
+PointList& PointList::operator=(PointList&& other) noexcept {
+  if (this != &other) {
+    pages_ = std::move(other.pages_);
+    count_ = other.count_;
+    other.count_ = 0;
+  }
+  return *this;
+}
 
 PointList::Page& PointList::page(int index) {
   auto& slot = pages_[std::size_t(index)];
@@ -16,8 +36,9 @@ Vector3& PointList::at(int i) {
 }
 
 const Vector3& PointList::get(int i) const {
-  if (i < 0 || i >= count_) return overflow_;
-  return (*pages_[std::size_t((i >> 8) & 0xFF)])[std::size_t(i & 0xFF)];
+  if (i < 0 || i >= count_) return kNoPoint;
+  const auto& slot = pages_[std::size_t((i >> 8) & 0xFF)];
+  return slot ? (*slot)[std::size_t(i & 0xFF)] : kNoPoint;
 }
 
 int PointList::append(const Vector3& p) {
@@ -25,7 +46,9 @@ int PointList::append(const Vector3& p) {
   return count_;
 }
 
-int PointList::appendOrigin() { return append({0.0, 0.0, 0.0}); }
+int PointList::appendOrigin() {
+  return append({0.0, 0.0, 0.0});
+}
 
 void PointList::appendAll(const PointList& other) {
   const int n = other.count();
