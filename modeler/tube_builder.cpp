@@ -19,19 +19,26 @@ bool hasLength(const Vector3& v) {
   return q > 0.0 && std::isfinite(q);
 }
 
-// Half of the turn from direction s to direction d (both unit), about their common normal.
+// Half of the turn from direction s to direction d (both unit), about their common normal:
+// the ring at a bend turns by half the bend there, and by the other half after it.
 struct Bend {
-  Vector3 axis{1.0, 0.0, 0.0};
-  double half = 0.0;  // 0: no turn
+  double sinHalf = 0.0;  // 0: no turn
+  Matrix4x3 half = identityMatrix();
+  bool turns() const { return sinHalf != 0.0; }
 };
 
 Bend BendBetween(const Vector3& s, const Vector3& d) {
   const double c = dot(s, d);
   const Vector3 normal = cross(s, d);
-  if (c >= 1.0 || (!hasLength(normal) && c > 0.0)) return {};
+  Bend bend;
+  if (c >= 1.0 || (!hasLength(normal) && c > 0.0)) return bend;
   // Opposite directions have no common normal: any axis at right angles to s turns s into d.
   const Vector3 axis = hasLength(normal) ? normalize(normal) : normalize(perpendicular(s));
-  return {axis, std::acos(std::max(c, -1.0)) * kHalfBend};
+  // Half-angle identities instead of arccos and back; c below -1 from rounding is a half turn.
+  const double k = std::max(c, -1.0);
+  bend.sinHalf = std::sqrt((1.0 - k) * kHalfBend);
+  rotateSinCos(bend.half, axis, bend.sinHalf, std::sqrt((1.0 + k) * kHalfBend));
+  return bend;
 }
 
 // The chain points that get a ring: the first two, then every point that has a segment
@@ -46,42 +53,56 @@ std::vector<Vector3> RingCentres(const PointList& chain) {
   return centres;
 }
 
-// The ring as unit offsets from its centre, in the plane at right angles to axis.
-void MakeRing(PointList& ring, const Vector3& axis, int sides) {
-  Matrix4x3 step;
-  step.setIdentity();
-  rotate(step, axis, kFullTurn / sides);
-  Vector3 p = normalize(perpendicular(axis));
-  for (int i = 0; i < sides; ++i) {
-    ring.at(i) = p;
-    p = transformPoint(p, step);
-  }
+// The plane of the ring, carried from point to point: ring point i lies at
+// centre + radius * (cos(i * step) * u + sin(i * step) * w), u and w unit and at right
+// angles. Turning these two vectors turns the whole ring.
+struct RingFrame {
+  Vector3 u;
+  Vector3 w;
+};
+
+// The ring at right angles to axis, its point 0 along perpendicular(axis).
+RingFrame FrameAround(const Vector3& axis) {
+  const Vector3 u = normalize(perpendicular(axis));
+  return {u, cross(axis, u)};
 }
 
 // Turns the ring by the rest of the previous bend, then by half of the next one.
-void TurnRing(PointList& ring, const Bend& previous, const Bend& next) {
-  if (previous.half == 0.0 && next.half == 0.0) return;
-  Matrix4x3 turn;
-  turn.setIdentity();
-  if (previous.half != 0.0) rotate(turn, previous.axis, previous.half);
-  if (next.half != 0.0) rotate(turn, next.axis, next.half);
-  transformAll(ring, turn);
+void TurnRing(RingFrame& ring, const Bend& previous, const Bend& next) {
+  for (const Bend* b : {&previous, &next}) {
+    if (!b->turns()) continue;
+    ring.u = transformPoint(ring.u, b->half);
+    ring.w = transformPoint(ring.w, b->half);
+  }
 }
 
 // Adds rings to the mesh and joins each to the one before.
 class RingWriter {
  public:
   RingWriter(MeshEditOp& mesh, int sides)
-      : mesh_(mesh), sides_(sides), last_(std::size_t(sides)), next_(std::size_t(sides)) {}
+      : mesh_(mesh),
+        sides_(sides),
+        cos_(std::size_t(sides)),
+        sin_(std::size_t(sides)),
+        last_(std::size_t(sides)),
+        next_(std::size_t(sides)) {
+    const double step = kFullTurn / double(sides);
+    for (int i = 0; i < sides; ++i) {
+      cos_[std::size_t(i)] = std::cos(step * i);
+      sin_[std::size_t(i)] = std::sin(step * i);
+    }
+  }
 
-  void first(const PointList& ring, const Vector3& centre, double radius) {
+  // The first ring, closed by the start cap in reverse ring order.
+  void first(const RingFrame& ring, const Vector3& centre, double radius) {
     addPoints(ring, centre, radius, last_);
     if (sides_ < 3) return;
     std::reverse_copy(last_.begin(), last_.end(), next_.begin());
     mesh_.addPoly(mesh_.state, nullptr, sides_, next_.data());
   }
 
-  void next(const PointList& ring, const Vector3& centre, double radius) {
+  // A further ring, joined to the one before by quads of the same winding.
+  void next(const RingFrame& ring, const Vector3& centre, double radius) {
     addPoints(ring, centre, radius, next_);
     const LWPntID* a = last_.data();
     const LWPntID* b = next_.data();
@@ -90,23 +111,28 @@ class RingWriter {
     last_.swap(next_);
   }
 
+  // The end cap on the last ring, in ring order.
   void endCap() {
     if (sides_ >= 3) mesh_.addPoly(mesh_.state, nullptr, sides_, last_.data());
   }
 
  private:
-  void addPoints(const PointList& ring, const Vector3& centre, double radius,
+  void addPoints(const RingFrame& ring, const Vector3& centre, double radius,
                  std::vector<LWPntID>& ids) {
-    for (int i = 0; i < sides_; ++i) {
-      const Vector3& u = ring.get(i);
-      const double xyz[3] = {centre.x + radius * u.x, centre.y + radius * u.y,
-                             centre.z + radius * u.z};
-      ids[std::size_t(i)] = mesh_.addPoint(mesh_.state, xyz);
+    const Vector3 u = scale(ring.u, radius);
+    const Vector3 w = scale(ring.w, radius);
+    for (std::size_t i = 0; i < std::size_t(sides_); ++i) {
+      const double c = cos_[i], s = sin_[i];
+      const double xyz[3] = {centre.x + c * u.x + s * w.x, centre.y + c * u.y + s * w.y,
+                             centre.z + c * u.z + s * w.z};
+      ids[i] = mesh_.addPoint(mesh_.state, xyz);
     }
   }
 
   MeshEditOp& mesh_;
   const int sides_;
+  std::vector<double> cos_;  // of the angle of each ring point
+  std::vector<double> sin_;
   std::vector<LWPntID> last_;  // the ring added last
   std::vector<LWPntID> next_;  // the ring being added
 };
@@ -132,9 +158,8 @@ std::int64_t BuildTube(MeshEditOp& mesh, const PointList& chain, std::int32_t si
   const int g = int(centres.size()) - 1;
   auto radiusAt = [&](int i) { return r0 + (r1 - r0) * (double(i) / double(g)); };
   RingWriter out(mesh, sides);
-  PointList ring;
   Vector3 s = normalize(firstSegment);
-  MakeRing(ring, s, sides);
+  RingFrame ring = FrameAround(s);
   out.first(ring, centres[0], r0);
 
   Bend previous;
@@ -145,16 +170,7 @@ std::int64_t BuildTube(MeshEditOp& mesh, const PointList& chain, std::int32_t si
     const Vector3 d = normalize(subtract(centres[2], centres[1]));
     const Bend bend = BendBetween(s, d);
     const Vector3 sum = add(d, s);
-    Vector3 halfway = s;
-    if (hasLength(sum)) {
-      halfway = normalize(sum);
-    } else {
-      Matrix4x3 turn;
-      turn.setIdentity();
-      rotate(turn, bend.axis, bend.half);
-      halfway = transformPoint(s, turn);
-    }
-    MakeRing(ring, halfway, sides);
+    ring = FrameAround(hasLength(sum) ? normalize(sum) : transformPoint(s, bend.half));
     out.next(ring, centres[1], radiusAt(1));
     previous = bend;
     s = d;

@@ -13,9 +13,10 @@
 //  - later points that repeat the previous one (or whose segment has no finite length) are
 //    skipped, so every ring lies on a point of the chain and the last one on its end;
 //  - bends of 180 degrees turn about an axis at right angles to the chain.
-// Returns the tube's point count, sides x rings. When that exceeds pointBudget, or the
-// sides exceed what a ring PointList can hold, nothing at all is added and the count it
-// would have needed is returned, so the caller's point-limit check refuses the run.
+// Returns the tube's point count, sides x rings. When that exceeds pointBudget, or a ring
+// would hold more points than a PointList can (PointList::kCapacity), nothing at all is
+// added and the count it would have needed is returned, so the caller's point-limit check
+// refuses the run. The cost is one pass over the chain before anything is added.
 #pragma once
 
 #include <cstdint>
