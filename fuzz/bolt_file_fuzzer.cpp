@@ -28,30 +28,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   tq::BoltParameters record;
   if (!tq::ReadBoltFile(text, record)) return 0;
-  tqfuzz::Check(record.controlPoints.count() <= tq::PointList::kCapacity);
+  TQFUZZ_CHECK(record.controlPoints.count() <= tq::PointList::kCapacity);
 
   const std::string written = tq::WriteBoltFile(record);
   tq::BoltParameters again;
-  tqfuzz::Check(tq::ReadBoltFile(written, again));
-  tqfuzz::Check(again.controlPoints.count() == record.controlPoints.count());
-  tqfuzz::Check(again.Branches == record.Branches && again.BoltSeed == record.BoltSeed &&
-                again.BranchSeed == record.BranchSeed && again.MakeCurve == record.MakeCurve &&
-                again.SegmentLimit == record.SegmentLimit);
-  tqfuzz::Check(tq::WriteBoltFile(again) == written);
+  TQFUZZ_CHECK(tq::ReadBoltFile(written, again));
+  TQFUZZ_CHECK(again.controlPoints.count() == record.controlPoints.count());
+  TQFUZZ_CHECK(again.Branches == record.Branches && again.BoltSeed == record.BoltSeed &&
+               again.BranchSeed == record.BranchSeed && again.MakeCurve == record.MakeCurve &&
+               again.SegmentLimit == record.SegmentLimit);
+  TQFUZZ_CHECK(tq::WriteBoltFile(again) == written);
 
   tq::GeneratorContext ctx;
   tq::BoltPtr bolt = tq::GenerateBolt(ctx, record);
   if (!bolt) return 0;
-  tqfuzz::Check(tq::CountNodes(*bolt) <= tq::kMaxBoltNodes);
+  TQFUZZ_CHECK(tq::CountNodes(*bolt) <= tq::kMaxBoltNodes);
 
   tqfuzz::CountingSink plain;
-  tqfuzz::Check(tq::EmitBolt(nullptr, record.MakeCurve != 0, plain, *bolt));
-  tqfuzz::Check(plain.bolts == 1 && plain.points == tq::CountNodes(*bolt));
+  TQFUZZ_CHECK(tq::EmitBolt(nullptr, record.MakeCurve != 0, plain, *bolt));
+  TQFUZZ_CHECK(plain.bolts == 1 && plain.points == tq::CountNodes(*bolt));
 
   // The same bolt once more with a surface, as a Layout target with a surface file emits it.
   const tq::SurfaceBlock surface = MakeSurface();
   tqfuzz::CountingSink dressed;
-  tqfuzz::Check(tq::EmitBolt(&surface, record.MakeCurve != 0, dressed, *bolt));
-  tqfuzz::Check(dressed.polygons == plain.polygons);
+  TQFUZZ_CHECK(tq::EmitBolt(&surface, record.MakeCurve != 0, dressed, *bolt));
+  TQFUZZ_CHECK(dressed.polygons == plain.polygons);
   return 0;
 }

@@ -4,48 +4,40 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "core/geometry_sink.h"
 
 namespace tqfuzz {
 
-// Ends the run as a crash so that libFuzzer keeps the input.
-[[noreturn]] inline void Fail() {
-  __builtin_trap();
-}
-inline void Check(bool condition) {
-  if (!condition) Fail();
-}
-
 class CountingSink : public tq::GeometrySink {
  public:
   void Begin() override {
-    Check(!open_);
+    TQFUZZ_CHECK(!open_);
     open_ = true;
     expected_ = -1;
     pointsInBolt_ = 0;
   }
   void End() override {
-    Check(open_);
-    Check(pointsInBolt_ == expected_);
+    TQFUZZ_CHECK(open_);
+    TQFUZZ_CHECK(pointsInBolt_ == expected_);
     open_ = false;
     ++bolts;
   }
   void ExpectPoints(std::int32_t count) override {
-    Check(open_ && count >= 0);
+    TQFUZZ_CHECK(open_ && count >= 0);
     expected_ = count;
   }
   void AddPoints(std::int32_t count, const float* xyz) override {
-    Check(open_ && count > 0 && xyz);
+    TQFUZZ_CHECK(open_ && count > 0 && xyz);
     pointsInBolt_ += count;
-    Check(pointsInBolt_ <= expected_);
+    TQFUZZ_CHECK(pointsInBolt_ <= expected_);
     points += count;
   }
   std::int32_t SurfaceIndex(const char* name, bool& isNew) override {
-    Check(name != nullptr);
+    TQFUZZ_CHECK(name != nullptr);
     for (std::size_t i = 0; i < names_.size(); ++i)
       if (names_[i] == name) {
         isNew = false;
@@ -56,14 +48,14 @@ class CountingSink : public tq::GeometrySink {
   }
   void AddPolygon(std::int32_t vertexCount, std::int32_t surface, std::int32_t flags,
                   const std::uint16_t* vertices) override {
-    Check(open_ && vertexCount >= 1 && vertices && surface >= 1);
-    Check(flags == 1 || (flags == 0 && vertexCount == 2));
-    for (std::int32_t i = 0; i < vertexCount; ++i) Check(vertices[i] < pointsInBolt_);
+    TQFUZZ_CHECK(open_ && vertexCount >= 1 && vertices && surface >= 1);
+    TQFUZZ_CHECK(flags == 1 || (flags == 0 && vertexCount == 2));
+    for (std::int32_t i = 0; i < vertexCount; ++i) TQFUZZ_CHECK(vertices[i] < pointsInBolt_);
     ++polygons;
   }
   void AddSurfaceData(const char* name, std::int32_t byteCount,
                       const unsigned char* bytes) override {
-    Check(name != nullptr && (byteCount < 1 || bytes));
+    TQFUZZ_CHECK(name != nullptr && (byteCount < 1 || bytes));
     names_.emplace_back(name);
   }
 

@@ -13,7 +13,7 @@ if [[ $# -ne 1 || ! $1 =~ ^[0-9]+$ || $1 -lt 1 ]]; then
 fi
 seconds=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TQ_FUZZ_BUILD:-$root/build/fuzz}
+build=$(realpath -m "${TQ_FUZZ_BUILD:-$root/build/fuzz}")
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cd "$root"
@@ -32,11 +32,13 @@ run_one() {
   local name=$1 work="$build/runs/$1"
   mkdir -p "$work/corpus"
   local dict=()
-  [[ -f fuzz/dict/$name.dict ]] && dict=(-dict="fuzz/dict/$name.dict")
-  # The first corpus folder receives what the run finds; the committed seeds are only read.
-  "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=1024 \
-    -print_final_stats=1 -detect_leaks=1 "${dict[@]}" -artifact_prefix="$work/" \
-    "$work/corpus" "fuzz/corpus/$name" >"$work/log" 2>&1
+  [[ -f $root/fuzz/dict/$name.dict ]] && dict=(-dict="$root/fuzz/dict/$name.dict")
+  # Run in the work folder, so that files the readers look for in the current folder (such
+  # as "default.tgt") are not the caller's. The first corpus folder receives what the run
+  # finds; the committed seeds are only read.
+  (cd "$work" && "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=1 \
+    -rss_limit_mb=1024 -print_final_stats=1 -detect_leaks=1 "${dict[@]}" \
+    -artifact_prefix="$work/" "$work/corpus" "$root/fuzz/corpus/$name" >"$work/log" 2>&1)
   echo $? >"$work/status"
 }
 

@@ -16,19 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tqhost::Scene scene;
   std::string error;
   if (!tqhost::ParseScene(text, file, scene, error)) {
-    tqfuzz::Check(error.compare(0, file.size() + 1, file + ":") == 0);
-    tqfuzz::Check(scene.itemCount() == 0);
+    TQFUZZ_CHECK(error.compare(0, file.size() + 1, file + ":") == 0);
+    TQFUZZ_CHECK(scene.itemCount() == 0);
     return 0;
   }
-  tqfuzz::Check(scene.firstFrame <= scene.lastFrame && scene.frameStep >= 1);
+  TQFUZZ_CHECK(scene.firstFrame <= scene.lastFrame && scene.frameStep >= 1);
 
   std::string written;
-  tqfuzz::Check(tqhost::FormatScene(scene, written, error));
+  TQFUZZ_CHECK(tqhost::FormatScene(scene, written, error));
   tqhost::Scene again;
-  tqfuzz::Check(tqhost::ParseScene(written, file, again, error));
-  tqfuzz::Check(again.itemCount() == scene.itemCount());
+  TQFUZZ_CHECK(tqhost::ParseScene(written, file, again, error));
+  TQFUZZ_CHECK(again.itemCount() == scene.itemCount());
   std::string rewritten;
-  tqfuzz::Check(tqhost::FormatScene(again, rewritten, error));
-  tqfuzz::Check(rewritten == written);
+  TQFUZZ_CHECK(tqhost::FormatScene(again, rewritten, error));
+  TQFUZZ_CHECK(rewritten == written);
   return 0;
 }

@@ -35,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tq::TargetEntry entry;
   entry.item = 0x10000001u;
   tq::ReadTargetSettingsText(entry, text);
-  tqfuzz::Check(std::memchr(entry.Surface, '\0', sizeof entry.Surface) != nullptr);
-  tqfuzz::Check(entry.item == 0x10000001u && entry.parameters.SegmentLimit == 0 &&
-                entry.parameters.MakeCurve == 0 && entry.parameters.controlPoints.count() == 0);
+  TQFUZZ_CHECK(std::memchr(entry.Surface, '\0', sizeof entry.Surface) != nullptr);
+  TQFUZZ_CHECK(entry.item == 0x10000001u && entry.parameters.SegmentLimit == 0 &&
+               entry.parameters.MakeCurve == 0 && entry.parameters.controlPoints.count() == 0);
 
   tq::TargetEntry again = entry;
   tq::ReadTargetSettingsText(again, text);
-  tqfuzz::Check(SameEntry(entry, again));
+  TQFUZZ_CHECK(SameEntry(entry, again));
   return 0;
 }

@@ -52,9 +52,11 @@ void ReadRealMember(TextScanner& scanner, double& member) {
   if (scanner.readReal(value)) member = value;
 }
 
+// Cut to the field first, then trimmed: a saved line cannot carry trailing blanks, so a cut
+// that ends in blanks would make the member differ after the next save and load.
 template <std::size_t N>
 void ReadTextMember(TextScanner& scanner, char (&member)[N]) {
-  const std::string_view text = TrimTrailingBlanks(scanner.restOfLine());
+  const std::string_view text = TrimTrailingBlanks(scanner.restOfLine().substr(0, N - 1));
   if (!text.empty()) SetFixedText(member, text);
 }
 

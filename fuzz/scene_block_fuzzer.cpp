@@ -1,0 +1,95 @@
+// The Layout module's scene block: the load callback fed the input line by line through a
+// host load state, then a save. The saved block must be stable: loading it and saving again
+// twice (each load reverses the targets) gives the same lines back.
+//
+// Every target made reads "default.tgt" of the current folder; run_all.sh runs the harness
+// in a folder without one. The first byte picks how the fake host delivers a line: the line
+// alone, or with a claimed length larger than the line, as a careless host might.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bolt_instance.h"
+#include "counting_sink.h"
+#include "scene_block.h"
+
+namespace {
+
+struct FakeLoad {
+  std::vector<std::string> lines;
+  std::size_t next = 0;
+  bool overstate = false;
+
+  static std::int32_t Read(void* data, char* buf, std::int32_t capacity) {
+    auto* self = static_cast<FakeLoad*>(data);
+    TQFUZZ_CHECK(buf != nullptr && capacity > 0);
+    if (self->next >= self->lines.size()) return -1;
+    const std::string& line = self->lines[self->next++];
+    const std::size_t n = line.size() < std::size_t(capacity) ? line.size() : std::size_t(capacity);
+    std::memcpy(buf, line.data(), n);
+    if (n < std::size_t(capacity)) buf[n] = '\0';
+    if (self->overstate) return capacity;
+    return std::int32_t(n);
+  }
+};
+
+struct FakeSave {
+  std::vector<std::string> lines;
+
+  static void Write(void* data, const char* text, std::int32_t length) {
+    TQFUZZ_CHECK(text != nullptr && length >= 0);
+    static_cast<FakeSave*>(data)->lines.emplace_back(text, std::size_t(length));
+  }
+};
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::vector<std::string> Save(const tq::BoltInstance& instance) {
+  FakeSave save;
+  const LWSaveState state{LW_IO_TEXT, &save, &FakeSave::Write};
+  tq::SaveInstance(instance, state);
+  return save.lines;
+}
+
+std::unique_ptr<tq::BoltInstance> Load(std::vector<std::string> lines, bool overstate) {
+  auto instance = tq::CreateInstance(nullptr);
+  FakeLoad load{std::move(lines), 0, overstate};
+  const LWLoadState state{LW_IO_TEXT, &load, &FakeLoad::Read};
+  tq::LoadInstance(*instance, state);
+  return instance;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const bool overstate = (data[0] & 1) != 0;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  const auto first = Load(SplitLines(text), overstate);
+  TQFUZZ_CHECK(std::memchr(first->Name, '\0', sizeof first->Name) != nullptr);
+  for (const tq::TargetPtr& t : first->targets)
+    TQFUZZ_CHECK(t && std::memchr(t->Surface, '\0', sizeof t->Surface) != nullptr);
+
+  const std::vector<std::string> saved = Save(*first);
+  TQFUZZ_CHECK(saved.size() >= 4 && saved.front() == "Version 1" && saved.back() == "End");
+  for (const std::string& line : saved) TQFUZZ_CHECK(line.size() < tq::kSceneLineCapacity);
+
+  const auto second = Load(saved, false);
+  TQFUZZ_CHECK(second->targets.size() == first->targets.size());
+  const auto third = Load(Save(*second), false);
+  TQFUZZ_CHECK(Save(*third) == saved);
+  return 0;
+}
