@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include "dialog_test_host.h"
+#include "dialogs/assign_targets_dialog.h"
+#include "dialogs/assign_targets_template.h"
+#include "dialogs/target_parameters_template.h"
+#include "fixed_text.h"
+
+namespace tqdialogs {
+namespace {
+
+using namespace tq::assign_targets;
+using tq::ui::HeadlessWindow;
+using tq::ui::kControl;
+using tq::ui::kIdCancel;
+using tq::ui::kShift;
+constexpr int kOk = tq::ui::kIdOk;
+
+class AssignTargets : public ::testing::Test {
+ protected:
+  AssignTargets() {
+    source = host.addItem(LW_ITEM_OBJECT, "Source");
+    ball = host.addItem(LW_ITEM_OBJECT, "ball");
+    ball2 = host.addItem(LW_ITEM_OBJECT, "Ball2");
+    lamp = host.addItem(LW_ITEM_LIGHT, "Lamp");
+    camera = host.addItem(LW_ITEM_CAMERA, "Camera");
+  }
+  // Runs the dialog on instance with drive as its driver; returns the result.
+  int Run(tq::BoltInstance& instance, const std::function<void(HeadlessWindow&)>& drive) {
+    host.ui.queueDriver(drive);
+    tq::AssignTargetsDialog dialog(host.ui, instance);
+    return dialog.runModal();
+  }
+  std::vector<LWItemID> Targets(const tq::BoltInstance& instance) {
+    std::vector<LWItemID> out;
+    for (const auto& t : instance.targets) out.push_back(t->item);
+    return out;
+  }
+
+  DialogTestHost host;
+  LWItemID source, ball, ball2, lamp, camera;
+};
+
+TEST_F(AssignTargets, OpensWithEveryItemSortedAndTheInstanceSettings) {
+  auto instance = host.newInstance();
+  instance->StrikeMode = 1;
+  Run(*instance, [](HeadlessWindow& w) {
+    EXPECT_EQ(Rows(w, kItemsInScene),
+              (std::vector<std::string>{"ball", "Ball2", "Camera", "Lamp", "Source"}));
+    EXPECT_TRUE(Rows(w, kTargets).empty());
+    EXPECT_EQ(w.title(),
+              "Thunderquill 1.0.1b1 "
+              "Lightning from a source to its targets, frame by frame");
+    EXPECT_EQ(w.text(kSourceName), "tquill.lwo");
+    EXPECT_FALSE(w.isChecked(kAllTargets));
+    EXPECT_TRUE(w.isChecked(kNearestTarget));
+    EXPECT_FALSE(w.isChecked(kOneTarget));
+  });
+}
+
+TEST_F(AssignTargets, ButtonStatesFollowRowsAndSelection) {
+  auto instance = host.newInstance();
+  const auto states = [](const HeadlessWindow& w) {
+    std::string s;
+    for (int id : {kSetParameters, kStrikeSequence, kRandomize, kRemove, kRemoveAll, kAdd, kAddAll})
+      s += w.isEnabled(id) ? '1' : '0';
+    return s;
+  };
+  Run(*instance, [&](HeadlessWindow& w) {
+    // Set Parameters, Strike Sequence, Randomize, Remove, Remove All, Add, Add All.
+    EXPECT_EQ(states(w), "0000001");
+    w.clickRow(kItemsInScene, 0);
+    EXPECT_EQ(states(w), "0000011");
+    w.press(kAdd);
+    EXPECT_EQ(states(w), "1111101");  // the moved row is selected in Targets
+    w.setRowSelection(kTargets, 0, false);
+    EXPECT_EQ(states(w), "1000101");
+    w.press(kAddAll);
+    EXPECT_EQ(states(w), "1000100");
+    w.press(kRemoveAll);
+    EXPECT_EQ(states(w), "0000001");
+    EXPECT_EQ(w.press(kSetParameters), tq::ui::ActionResult::Disabled);
+  });
+}
+
+TEST_F(AssignTargets, MovesRowsBetweenTheLists) {
+  auto instance = host.newInstance();
+  Run(*instance, [&](HeadlessWindow& w) {
+    w.clickRow(kItemsInScene, Row(w, kItemsInScene, "Camera"));
+    w.clickRow(kItemsInScene, Row(w, kItemsInScene, "ball"), kControl);
+    w.press(kAdd);
+    EXPECT_EQ(Rows(w, kTargets), (std::vector<std::string>{"ball", "Camera"}));
+    EXPECT_EQ(Rows(w, kItemsInScene), (std::vector<std::string>{"Ball2", "Lamp", "Source"}));
+    EXPECT_TRUE(w.isRowSelected(kTargets, 0));
+    EXPECT_TRUE(w.isRowSelected(kTargets, 1));
+    // Remove selects the moved rows on the other side.
+    w.clickRow(kTargets, 1);
+    w.press(kRemove);
+    EXPECT_EQ(Rows(w, kTargets), (std::vector<std::string>{"ball"}));
+    EXPECT_TRUE(w.isRowSelected(kItemsInScene, Row(w, kItemsInScene, "Camera")));
+    // A double click moves the row with the focus, which ends up unselected.
+    w.doubleClickRow(kItemsInScene, Row(w, kItemsInScene, "Lamp"));
+    EXPECT_EQ(Rows(w, kTargets), (std::vector<std::string>{"ball", "Lamp"}));
+    EXPECT_FALSE(w.isRowSelected(kTargets, 1));
+    w.doubleClickRow(kTargets, 0);
+    EXPECT_EQ(Rows(w, kTargets), (std::vector<std::string>{"Lamp"}));
+    // Shift-click selects a run; Add All moves everything, unselected.
+    w.clickRow(kItemsInScene, 0);
+    w.clickRow(kItemsInScene, 2, kShift);
+    EXPECT_EQ(w.selectedRowCount(kItemsInScene), 3);
+    w.press(kAddAll);
+    EXPECT_EQ(Rows(w, kTargets),
+              (std::vector<std::string>{"ball", "Ball2", "Camera", "Lamp", "Source"}));
+    EXPECT_EQ(w.rowCount(kItemsInScene), 0);
+    w.press(kOk);
+  });
+  EXPECT_EQ(Targets(*instance), (std::vector<LWItemID>{ball, ball2, camera, lamp, source}));
+}
+
+TEST_F(AssignTargets, OkHandsTheTargetsStrikeModeAndNameToTheInstance) {
+  auto instance = host.newInstance({lamp});
+  Run(*instance, [&](HeadlessWindow& w) {
+    EXPECT_EQ(Rows(w, kTargets), (std::vector<std::string>{"Lamp"}));
+    EXPECT_EQ(Row(w, kItemsInScene, "Lamp"), -1);
+    w.clickRow(kItemsInScene, Row(w, kItemsInScene, "Source"));
+    w.press(kAdd);
+    w.chooseRadio(kOneTarget);
+    w.typeText(kSourceName, "a name of more than nineteen characters.lwo");
+    w.press(kOk);
+  });
+  EXPECT_EQ(Targets(*instance), (std::vector<LWItemID>{lamp, source}));
+  EXPECT_EQ(instance->StrikeMode, 2);
+  EXPECT_EQ(tq::FixedText(instance->Name), "a name of more than");
+}
+
+TEST_F(AssignTargets, CancelKeepsTheInstanceButNotTheMissingTargets) {
+  auto instance = host.newInstance({ball, lamp, camera});
+  host.removeItem(ball);
+  host.removeItem(camera);
+  Run(*instance, [&](HeadlessWindow& w) {
+    EXPECT_EQ(Rows(w, kTargets), (std::vector<std::string>{"Lamp"}));
+    w.press(kRemoveAll);
+    w.chooseRadio(kOneTarget);
+    w.press(kIdCancel);
+  });
+  EXPECT_EQ(Targets(*instance), (std::vector<LWItemID>{lamp}));
+  EXPECT_EQ(instance->StrikeMode, 0);
+  ASSERT_EQ(host.ui.messages().size(), 2u);
+  for (const auto& m : host.ui.messages()) {
+    EXPECT_EQ(m.text, "Referenced Target Does Not Exist.\nDeleting Reference.");
+    EXPECT_EQ(m.title, "Invalid Item Reference");
+    EXPECT_EQ(m.buttons, tq::ui::MessageButtons::Ok);
+  }
+}
+
+TEST_F(AssignTargets, StrikeModeOutsideTheRadioButtonsStoresMinusOne) {
+  auto instance = host.newInstance();
+  instance->StrikeMode = 7;
+  Run(*instance, [](HeadlessWindow& w) {
+    for (int id : {kAllTargets, kNearestTarget, kOneTarget}) EXPECT_FALSE(w.isChecked(id));
+    w.press(kOk);
+  });
+  EXPECT_EQ(instance->StrikeMode, -1);
+}
+
+TEST_F(AssignTargets, OkWithNoTargetsLeavesNone) {
+  auto instance = host.newInstance({ball, lamp});
+  Run(*instance, [](HeadlessWindow& w) {
+    w.press(kRemoveAll);
+    w.press(kOk);
+  });
+  EXPECT_TRUE(instance->targets.empty());
+}
+
+TEST_F(AssignTargets, SourceAloneInTheSceneIsItsOwnPossibleTarget) {
+  DialogTestHost lonely;
+  const LWItemID only = lonely.addItem(LW_ITEM_OBJECT, "Only");
+  auto instance = lonely.newInstance();
+  lonely.ui.queueDriver([](HeadlessWindow& w) {
+    EXPECT_EQ(Rows(w, kItemsInScene), (std::vector<std::string>{"Only"}));
+    w.doubleClickRow(kItemsInScene, 0);
+    w.press(kOk);
+  });
+  tq::AssignTargetsDialog dialog(lonely.ui, *instance);
+  dialog.runModal();
+  EXPECT_EQ(Targets(*instance), (std::vector<LWItemID>{only}));
+}
+
+TEST_F(AssignTargets, NamesThatTieOrShareAPrefixFindTheirRows) {
+  const LWItemID twin = host.addItem(LW_ITEM_LIGHT, "ball");
+  // Target ball (the light) takes the first "ball" row, which is the object's; the target
+  // keeps its own item.
+  auto instance = host.newInstance({twin, ball2});
+  Run(*instance, [&](HeadlessWindow& w) {
+    EXPECT_EQ(Rows(w, kTargets), (std::vector<std::string>{"ball", "Ball2"}));
+    EXPECT_EQ(Rows(w, kItemsInScene),
+              (std::vector<std::string>{"ball", "Camera", "Lamp", "Source"}));
+    w.press(kOk);
+  });
+  EXPECT_EQ(Targets(*instance), (std::vector<LWItemID>{twin, ball2}));
+}
+
+TEST_F(AssignTargets, OpeningShowsStoredParametersAndRemovingAndAddingBackKeepsThem) {
+  auto instance = host.newInstance({lamp});
+  instance->targets.front()->parameters.Branches = 7;
+  instance->targets.front()->StrikeRadius = 2.5;
+  host.ui.queueDriver([&](HeadlessWindow& w) {
+    w.press(kSetParameters);
+    w.clickRow(kTargets, 0);
+    w.press(kRemove);
+    w.press(kAdd);  // the row is still selected in Items in Scene
+    EXPECT_EQ(Rows(w, kTargets), (std::vector<std::string>{"Lamp"}));
+    w.press(kOk);
+  });
+  host.ui.queueDriver([&](HeadlessWindow& p) {
+    EXPECT_EQ(p.text(tq::target_parameters::kBranches), "7");
+    EXPECT_EQ(p.text(tq::target_parameters::kStrikeRadius), "2.5");
+    p.typeText(tq::target_parameters::kTwist, "0.9");
+    p.press(kOk);
+  });
+  tq::AssignTargetsDialog dialog(host.ui, *instance);
+  dialog.runModal();
+  ASSERT_EQ(instance->targets.size(), 1u);
+  const auto& t = *instance->targets.front();
+  EXPECT_EQ(t.item, lamp);
+  EXPECT_EQ(t.parameters.Branches, 7);
+  EXPECT_DOUBLE_EQ(t.parameters.Twist, 0.9);
+  EXPECT_DOUBLE_EQ(t.StrikeRadius, 2.5);
+}
+
+TEST_F(AssignTargets, SetParametersMarksTheFocusRowInFlags) {
+  struct Case {
+    std::vector<int> clicks;  // rows control-clicked in Targets, in order
+    int shown;                // row the parameters dialog opens on
+    LWItemID* flagged;
+  };
+  const Case cases[] = {{{}, 0, &ball}, {{2, 1}, 1, &lamp}, {{1, 2}, 1, &source}};
+  for (const Case& c : cases) {
+    auto instance = host.newInstance({ball, lamp, source});
+    for (auto& t : instance->targets) t->Flags = 0x6 | (t->item == ball ? 0 : 1);
+    host.ui.queueDriver([&](HeadlessWindow& w) {
+      for (int r : c.clicks) w.clickRow(kTargets, r, kControl);
+      w.press(kSetParameters);
+      w.press(kOk);
+    });
+    host.ui.queueDriver([&](HeadlessWindow& p) {
+      EXPECT_EQ(p.currentRow(tq::target_parameters::kTarget), c.shown);
+      p.press(kOk);
+    });
+    tq::AssignTargetsDialog dialog(host.ui, *instance);
+    dialog.runModal();
+    for (const auto& t : instance->targets)
+      EXPECT_EQ(t->Flags, t->item == *c.flagged ? 0x7 : 0x6) << t->item;
+  }
+}
+
+TEST_F(AssignTargets, SetParametersCancelledWritesNothingBack) {
+  auto instance = host.newInstance({ball});
+  host.ui.queueDriver([&](HeadlessWindow& w) {
+    w.press(kSetParameters);
+    EXPECT_EQ(w.raisedCount(), 1);
+    w.press(kOk);
+  });
+  host.ui.queueDriver([&](HeadlessWindow& p) {
+    p.typeText(tq::target_parameters::kBranches, "9");
+    p.press(kIdCancel);
+  });
+  tq::AssignTargetsDialog dialog(host.ui, *instance);
+  dialog.runModal();
+  EXPECT_EQ(instance->targets.front()->parameters.Branches, 0);
+  EXPECT_EQ(instance->targets.front()->Flags, 0);
+}
+
+TEST_F(AssignTargets, WithoutItemInfoNoTargetIsLost) {
+  auto instance = host.newInstance({ball, lamp});
+  instance->itemInfo = nullptr;
+  Run(*instance, [](HeadlessWindow& w) {
+    EXPECT_EQ(w.rowCount(kItemsInScene), 0);
+    EXPECT_EQ(w.rowCount(kTargets), 2);
+    w.press(kOk);
+  });
+  EXPECT_EQ(Targets(*instance), (std::vector<LWItemID>{ball, lamp}));
+}
+
+}  // namespace
+}  // namespace tqdialogs
