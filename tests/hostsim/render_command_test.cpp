@@ -1,0 +1,160 @@
+// "thunderquill render" as a user runs it: the files it writes and where, its summary, and
+// the refusals that must leave everything untouched.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/file_io.h"
+#include "lwob_file.h"
+#include "scratch_folder.h"
+
+#ifndef TQ_THUNDERQUILL
+#error "TQ_THUNDERQUILL must name the thunderquill program"
+#endif
+
+namespace tqtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+  int status = -1;
+  std::string output;  // stdout and stderr
+};
+
+CommandRun Render(const std::string& args, const std::string& folder) {
+  const std::string command =
+      "cd '" + folder + "' && '" TQ_THUNDERQUILL "' render " + args + " 2>&1";
+  CommandRun run;
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return run;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
+  const int status = pclose(p);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+void Write(const std::string& path, const std::string& text) {
+  ASSERT_TRUE(tq::ReplaceFile(path, text, tq::FileMode::Text)) << path;
+}
+
+const char kScene[] =
+    "ThunderquillScene 1\nFirstFrame 1\nLastFrame 6\nFrameStep 2\n"
+    "Object Storm/Cloud 1\n  Plugin ObjReplacementHandler Thunderquill\nName a.lwo\n"
+    "  Target @Ball\n    BoltSeed 3\n  EndPlugin\n"
+    "Object Storm_Cloud_1\n  Plugin ObjReplacementHandler Thunderquill\nName b.lwo\n"
+    "StrikeMode 7\n  Target @Ball\n  EndPlugin\n"
+    "Object Ball\n  Key 0 0 4 0\n";
+
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!fs::is_directory(folder)) return names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(RenderCommand, WritesEveryFrameOfEveryCarrierUnderSafeDistinctNames) {
+  ScratchFolder folder;
+  Write(folder.file("s.scene"), kScene);
+  fs::create_directory(folder.file("work"));
+  const CommandRun run = Render("s.scene --workdir work --out out/frames", folder.path());
+  EXPECT_EQ(run.status, 0) << run.output;
+  // Frames 1, 3 and 5 of the first object; the second names no file (its strike mode builds
+  // nothing), which is noted.
+  EXPECT_EQ(Listing(folder.file("out/frames")),
+            (std::vector<std::string>{"Storm_Cloud_1.0001.lwo", "Storm_Cloud_1.0003.lwo",
+                                      "Storm_Cloud_1.0005.lwo"}));
+  EXPECT_NE(run.output.find("note: frame 1 of 'Storm_Cloud_1_10000002': the module named no "
+                            "object file"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("rendered 3 frames of 2 objects to out/frames: 3 files, 3 bolts"),
+            std::string::npos)
+      << run.output;
+  // The module ran in the working folder.
+  EXPECT_TRUE(fs::exists(folder.file("work/default.tqo")));
+  EXPECT_TRUE(fs::exists(folder.file("work/a.lwo")));
+  EXPECT_FALSE(fs::exists(folder.file("default.tqo")));
+  // The copies are the files the module wrote for those frames.
+  std::string bytes;
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("out/frames/Storm_Cloud_1.0005.lwo"), bytes));
+  std::string last;
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("work/a.lwo"), last));
+  EXPECT_EQ(bytes, last);
+}
+
+TEST(RenderCommand, FramesOptionPicksTheRangeAndSavesTheScene) {
+  ScratchFolder folder;
+  Write(folder.file("s.scene"), kScene);
+  const CommandRun run = Render("s.scene --frames=-3--2 --save-scene saved.scene", folder.path());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Listing(folder.file("render")),
+            (std::vector<std::string>{"Storm_Cloud_1.-003.lwo"}));  // step 2 from -3
+  std::string saved;
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("saved.scene"), saved));
+  EXPECT_NE(saved.find("  Target @Ball\n    SegLen 1.000000\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("StrikeMode 7\n"), std::string::npos) << saved;
+}
+
+TEST(RenderCommand, RefusalsExitWithTwoAndWriteNothing) {
+  const struct {
+    std::string scene;  // written as s.scene when not empty
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"ThunderquillScene 1\nObject A\n  Key 1 2\n", "s.scene", "s.scene:3: Key needs"},
+      {"ThunderquillScene 1\nObject A\nPlugin ObjReplacementHandler Thunderquill\n"
+       "  Target @Nobody\nEndPlugin\n",
+       "s.scene", "s.scene:4: Target @Nobody: no item of the scene has that name"},
+      {"", "missing.scene", "missing.scene: cannot read the scene file"},
+      {kScene, "s.scene --frames 5-3", "--frames needs A-B"},
+      {kScene, "s.scene --frames x", "--frames needs A-B"},
+      {kScene, "s.scene --bogus", "unknown option '--bogus'"},
+      {kScene, "s.scene other.scene", "unexpected argument 'other.scene'"},
+      {kScene, "", "no scene file given"},
+      {kScene, "s.scene --workdir nowhere", "cannot enter nowhere"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    if (!c.scene.empty()) Write(folder.file("s.scene"), c.scene);
+    const std::vector<std::string> before = Listing(folder.path());
+    const CommandRun run = Render(c.args, folder.path());
+    EXPECT_EQ(run.status, 2) << c.args << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
+    EXPECT_EQ(Listing(folder.path()), before) << c.args;
+  }
+}
+
+TEST(RenderCommand, HelpDescribesTheCommand) {
+  ScratchFolder folder;
+  const CommandRun run = Render("--help", folder.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.rfind("usage: thunderquill render SCENE [--frames A-B]", 0), 0u)
+      << run.output;
+  EXPECT_TRUE(Listing(folder.path()).empty());
+}
+
+TEST(RenderCommand, LongRangesReportProgress) {
+  ScratchFolder folder;
+  Write(folder.file("s.scene"),
+        "ThunderquillScene 1\nFirstFrame 0\nLastFrame 119\n"
+        "Object S\n  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
+  const CommandRun run = Render("s.scene", folder.path());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("thunderquill render: frame 11, 12 of 120 frames done"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("120 of 120 frames done"), std::string::npos);
+  EXPECT_EQ(Listing(folder.file("render")).size(), 120u);
+}
+
+}  // namespace
+}  // namespace tqtest
