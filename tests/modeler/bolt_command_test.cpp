@@ -258,22 +258,21 @@ TEST_F(CommandTest, SeedsAreDrawnOnlyForTheChosenOptions) {
 TEST_F(CommandTest, FewerThanTwoSelectedPointsShowTheMessage) {
   for (int selected : {0, 1}) {
     SCOPED_TRACE(selected);
-    FakeModelerHost& h = host;  // the same host, run after run
-    h.existing.clear();
-    h.messages.clear();
-    h.ends.clear();
-    h.existing.push_back({{5, 5, 5}, false});
-    if (selected) h.existing.push_back({{1, 2, 3}, true});
-    h.answers = {{"Twist (0.0-1.0)", 0.8}};
+    host.existing.clear();
+    host.messages.clear();
+    host.ends.clear();
+    host.existing.push_back({{5, 5, 5}, false});
+    if (selected) host.existing.push_back({{1, 2, 3}, true});
+    host.answers = {{"Twist (0.0-1.0)", 0.8}};
     run();
 
-    ASSERT_EQ(h.messages.size(), 1u);
-    EXPECT_EQ(h.messages[0].line1, "This operation requires 2 or more points.");
-    EXPECT_FALSE(h.messages[0].line2.has_value());
-    EXPECT_TRUE(h.messages[0].whileAcquired);
-    ASSERT_EQ(h.ends.size(), 1u);
-    EXPECT_EQ(h.ends[0], (FakeEnd{0, 1}));
-    EXPECT_TRUE(h.added.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].line1, "This operation requires 2 or more points.");
+    EXPECT_FALSE(host.messages[0].line2.has_value());
+    EXPECT_TRUE(host.messages[0].whileAcquired);
+    ASSERT_EQ(host.ends.size(), 1u);
+    EXPECT_EQ(host.ends[0], (FakeEnd{0, 1}));
+    EXPECT_TRUE(host.added.empty());
     EXPECT_EQ(state.defaults.Twist, 0.8);
     EXPECT_EQ(state.defaults.controlPoints.count(), selected);
   }
