@@ -14,8 +14,10 @@ add_subdirectory(${TQ_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_
 # each binary's tests under it too, with a few seconds' limit, so the prefix (slow to make)
 # is made by the build.
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 TQ_WINE_PREFIX)
-add_custom_command(OUTPUT ${TQ_WINE_PREFIX}/.tq-ready
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/wine-prefix.stamp
   COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/wine-prefix.stamp
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh
   COMMENT "Making the Wine prefix ${TQ_WINE_PREFIX}"
   VERBATIM)
-add_custom_target(wine_prefix ALL DEPENDS ${TQ_WINE_PREFIX}/.tq-ready)
+add_custom_target(wine_prefix ALL DEPENDS ${CMAKE_BINARY_DIR}/wine-prefix.stamp)

@@ -4,3 +4,9 @@ target_compile_options(tq_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -
 if(TQ_WERROR)
   target_compile_options(tq_warnings INTERFACE -Werror)
 endif()
+# GCC 12 optimising reports a std::string inside a std::optional as maybe uninitialised and a
+# string copy as overlapping: false alarms in its own headers (fixed in GCC 13).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tq_warnings INTERFACE
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized -Wno-restrict>)
+endif()

@@ -2,9 +2,11 @@
 # wine-run.sh PREFIX [PROGRAM [ARGS...]]
 # Runs a Windows program under Wine with a private prefix, and exits with its exit code. The
 # prefix is made on first use (given no program, that is all it does): quiet, without the
-# Mono and Gecko installers, and with unmanaged X11 windows, since a managed window that
-# closes stalls for about two seconds under Xvfb, where no window manager answers. Programs
-# that open windows need a display: run the caller inside xvfb-run -a.
+# Mono and Gecko installers, with unmanaged X11 windows, since a managed window that closes
+# stalls for about two seconds under Xvfb, where no window manager answers, and with no crash
+# dialog, which would wait for a click that never comes (the crash is reported on stderr and
+# the program fails). Programs that open windows need a display: run the caller inside
+# xvfb-run -a.
 set -eu
 case $1 in
   /*) prefix=$1 ;;
@@ -12,21 +14,43 @@ case $1 in
 esac
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Marks a prefix with all the settings below; a new name when they change.
+ready=.tq-prefix-2
 
-if [ ! -e "$prefix/.tq-ready" ]; then
+if [ ! -e "$prefix/$ready" ]; then
   mkdir -p "$(dirname "$prefix")"
   # Callers may start in parallel: the first makes the prefix while the others wait.
   (
     flock 9
-    if [ ! -e "$prefix/.tq-ready" ]; then
+    if [ ! -e "$prefix/$ready" ]; then
       wineboot -i >/dev/null 2>&1
       wineserver -w
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
+      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
       wineserver -w
-      touch "$prefix/.tq-ready"
+      touch "$prefix/$ready"
     fi
   ) 9>"$prefix.lock"
 fi
 
 [ $# -eq 0 ] && exit 0
-exec wine "$@"
+
+# A Windows test program that cannot start under Wine may end with 0 having printed nothing,
+# so a GoogleTest case run passes only with GoogleTest's own verdict in its output.
+gtest_case=false
+for arg in "$@"; do
+  case $arg in --gtest_filter=*) gtest_case=true ;; esac
+done
+if ! $gtest_case; then
+  exec wine "$@"
+fi
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+status=0
+wine "$@" >"$out" 2>&1 || status=$?
+cat "$out"
+if [ "$status" -eq 0 ] && ! grep -Eq '^\[  (PASSED  |SKIPPED )\] ' "$out"; then
+  echo "wine-run.sh: $1 ended without GoogleTest's verdict; it may not have started" >&2
+  exit 1
+fi
+exit "$status"

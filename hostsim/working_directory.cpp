@@ -1,24 +1,18 @@
 #include "working_directory.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <vector>
+#include <filesystem>
+#include <system_error>
 
 namespace tqhost {
 
 std::string CurrentDirectory() {
-  std::vector<char> buf(4096);
-  while (!getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE || buf.size() > (1u << 20)) return "";
-    buf.resize(buf.size() * 2);
-  }
-  return buf.data();
+  std::error_code failed;
+  const std::filesystem::path here = std::filesystem::current_path(failed);
+  return failed ? "" : here.string();
 }
 
 std::string AbsolutePath(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
+  if (path.empty() || std::filesystem::path(path).is_absolute()) return path;
   const std::string here = CurrentDirectory();
   return here.empty() ? path : here + "/" + path;
 }
@@ -31,18 +25,21 @@ ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string& folder) {
     error_ = "cannot tell the current directory";
     return;
   }
-  if (chdir(folder.c_str()) != 0) {
+  std::error_code failed;
+  std::filesystem::current_path(folder, failed);
+  if (failed) {
     ok_ = false;
-    error_ = "cannot enter " + folder + ": " + std::strerror(errno);
+    error_ = "cannot enter " + folder + ": " + failed.message();
     return;
   }
   entered_ = true;
 }
 
 ScopedWorkingDirectory::~ScopedWorkingDirectory() {
-  if (entered_ && chdir(previous_.c_str()) != 0) {
-    // The folder we came from is gone; every path the host still uses is absolute.
-  }
+  // When the folder we came from is gone, staying is fine: every path the host still uses is
+  // absolute.
+  std::error_code ignored;
+  if (entered_) std::filesystem::current_path(previous_, ignored);
 }
 
 }  // namespace tqhost

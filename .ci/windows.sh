@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Windows CI: cross-builds the modules, the replacement host and the tests with MinGW-w64 for
+# i686 and x86_64, checks that each module exports only _mod_descrip and needs only DLLs
+# that come with Windows, and runs the tests under Wine inside Xvfb. Installs what it needs
+# (about 4 GB once; skipped when present). Called by .ci/run; runs alone as well.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export DEBIAN_FRONTEND=noninteractive
+packages=(cmake libgtest-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386
+  xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "== installing ${missing[*]}"
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# Requires ctest's closing line with at least one test run: a Windows program that fails to
+# start under Wine can end with 0, so an exit code alone proves nothing.
+require_ctest_summary() {
+  local log=$1
+  if ! grep -Eq '^100% tests passed, 0 tests failed out of [1-9][0-9]*' "$log"; then
+    echo "!! $log: no passing ctest summary" >&2
+    return 1
+  fi
+}
+
+for preset in windows-x86 windows-x64; do
+  build=build/$preset
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+
+  echo "== $preset: exports of the modules"
+  objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
+  shopt -s nullglob
+  modules=("$build"/bin/*.p)
+  shopt -u nullglob
+  [ ${#modules[@]} -gt 0 ] || { echo "!! no modules in $build/bin" >&2; exit 1; }
+  for module in "${modules[@]}"; do
+    cmake -DOBJDUMP="$objdump" -DPLUGIN="$module" -P cmake/CheckPluginExports.cmake
+  done
+
+  echo "== $preset: tests under Wine"
+  log=$build/ctest.log
+  status=0
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" 2>&1 | tee "$log" ||
+    status=$?
+  # Leaves no Wine process of this build behind for the next one.
+  WINEPREFIX=$PWD/$build/wine timeout 60 wineserver -w || WINEPREFIX=$PWD/$build/wine wineserver -k || true
+  [ "$status" -eq 0 ] || exit "$status"
+  require_ctest_summary "$log"
+done
