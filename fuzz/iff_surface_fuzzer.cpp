@@ -4,7 +4,6 @@
 // chunk holds the surface bytes unchanged.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -13,19 +12,7 @@
 #include "iff_chunk_reader.h"
 #include "lwob_builder.h"
 #include "lwob_file.h"
-#include "scratch_folder.h"
 #include "surface_file.h"
-
-namespace {
-
-void WriteFile(const char* path, const std::uint8_t* data, std::size_t size) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -40,9 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)reader.FindChunk("SUR", other);
   TQFUZZ_CHECK(!other);
 
-  static const std::string path = tqfuzz::ScratchFolder() + "/surface.srf";
-  WriteFile(path.c_str(), data, size);
-  const auto block = tq::LoadSurfaceBlock(path);
+  const auto block = tq::SurfaceBlockFrom(reader);
   TQFUZZ_CHECK(block != nullptr);
   TQFUZZ_CHECK(std::memchr(block->name, '\0', sizeof block->name) != nullptr);
   if (found) {

@@ -3,14 +3,16 @@
 #include <cstring>
 #include <limits>
 
-#include "iff_chunk_reader.h"
-
 namespace tq {
 
 std::unique_ptr<SurfaceBlock> LoadSurfaceBlock(const std::string& path) {
-  auto block = std::make_unique<SurfaceBlock>();
   IffChunkReader reader;
   reader.ReadChunks(path);
+  return SurfaceBlockFrom(reader);
+}
+
+std::unique_ptr<SurfaceBlock> SurfaceBlockFrom(const IffChunkReader& reader) {
+  auto block = std::make_unique<SurfaceBlock>();
   bool found = false;
   const std::string_view data = reader.FindChunk("SURF", found);
   // The byte count is a signed 32-bit field; a larger chunk cannot be carried.

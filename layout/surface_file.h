@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry_sink.h"
+#include "iff_chunk_reader.h"
 
 namespace tq {
 
@@ -13,5 +14,7 @@ namespace tq {
 // copy of the data. A file that is missing, not an IFF file or without one gives the surface
 // "Default" without bytes. Throws only std::bad_alloc.
 std::unique_ptr<SurfaceBlock> LoadSurfaceBlock(const std::string& path);
+// The same from the chunks of a file already read.
+std::unique_ptr<SurfaceBlock> SurfaceBlockFrom(const IffChunkReader& reader);
 
 }  // namespace tq
