@@ -627,5 +627,26 @@ TEST(Degenerate, ABranchNodeAtTheBoltsEndInLengthMode) {
   }
 }
 
+TEST(Degenerate, AZeroLengthSegmentPassesTheSplitToTheNextOne) {
+  // Called on a chain N, E, F with N at E: N-E stays, and E-F is split in its place.
+  for (int mode : {0, 1}) {
+    NodeArena arena;
+    BoltNode* n = arena.newNode({1, 1, 1});
+    BoltNode* e = arena.newNode({1, 1, 1});
+    BoltNode* f = arena.newNode({3, 1, 1});
+    link(n, e);
+    link(e, f);
+    GeneratorContext ctx;
+    BuildState state{ctx, arena};
+    const int pieces =
+        mode == 0 ? SubdivideByLength(state, n, 1.0, 0.3) : SubdivideByLevel(state, n, 2, 0.3);
+    EXPECT_EQ(pieces, 2) << mode;  // E-F with half-length 1, or E-F at level 1
+    EXPECT_EQ(n->next, e);
+    EXPECT_EQ(arena.nodeCount(), 4);
+    EXPECT_NE(e->next, f);
+    EXPECT_EQ(e->next->next, f);
+  }
+}
+
 }  // namespace
 }  // namespace tq
