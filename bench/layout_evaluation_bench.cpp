@@ -1,0 +1,190 @@
+// One evaluation of the real Layout module through the replacement host, for a source with 1,
+// 10 and 100 targets, next to what it cannot avoid: generating the same bolts and writing the
+// same bytes to a file directly. Also the object file write (the builder's Finish) against a
+// direct write of the same bytes.
+//
+// Targets: Evaluate <= 1.2 x GenerateAndDirectWrite; ObjectFileWrite <= 2 x DirectWrite.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bolt_generator.h"
+#include "core/file_io.h"
+#include "layout_session.h"
+#include "lwob_builder.h"
+#include "module_state.h"
+#include "scene_parser.h"
+#include "working_directory.h"
+
+#ifndef TQ_MODULE_DIR
+#error "TQ_MODULE_DIR must name the folder holding zarqi_lw.p"
+#endif
+
+namespace {
+
+constexpr int kFrame = 5;
+constexpr std::int32_t kBoltSeed = 13;
+constexpr std::int32_t kBranchSeed = 7;
+
+// Where the target sits: on a ring below the source, so every bolt is about 14 units long.
+tq::Vector3 TargetPosition(int i, int n) {
+  const double a = 6.283185307179586 * double(i) / double(n);
+  return {10.0 * std::cos(a), -10.0, 10.0 * std::sin(a)};
+}
+
+std::string SceneFor(int n) {
+  std::string s =
+      "ThunderquillScene 1\nObject Source\n  Plugin ObjReplacementHandler Thunderquill\n";
+  for (int i = 0; i < n; ++i)
+    s += "  Target @T" + std::to_string(i) + "\n    SegLen 0.5\n    Branches 2\n    BoltSeed " +
+         std::to_string(kBoltSeed) + "\n    BranchSeed " + std::to_string(kBranchSeed) + "\n";
+  s += "  EndPlugin\n";
+  for (int i = 0; i < n; ++i) {
+    const tq::Vector3 p = TargetPosition(i, n);
+    char key[128];
+    std::snprintf(key, sizeof key, "  Key 0 %.17g %.17g %.17g\n", p.x, p.y, p.z);
+    s += "Object T" + std::to_string(i) + "\n" + key;
+  }
+  return s;
+}
+
+// The benchmarks run in a scratch folder of their own, where the module writes its files.
+class Scratch {
+ public:
+  static const std::string& Folder() {
+    static Scratch scratch;
+    return scratch.path_;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+ private:
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tq-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  std::string path_;
+};
+
+// A session of the module on the n-target scene, evaluated once to get its object file.
+struct Evaluation {
+  explicit Evaluation(int n) : folder(Scratch::Folder()) {
+    std::string error;
+    if (!folder.ok() || !tqhost::ParseScene(SceneFor(n), "bench.scene", scene, error)) return;
+    session =
+        tqhost::LayoutSession::Start(std::string(TQ_MODULE_DIR) + "/zarqi_lw.p", scene, error);
+    if (!session) return;
+    source = scene.findByName("Source")->id;
+    const auto file = session->evaluate(source, kFrame);
+    if (file) tq::ReadWholeFile(*file, bytes);
+  }
+  tqhost::ScopedWorkingDirectory folder;
+  tqhost::Scene scene;
+  std::unique_ptr<tqhost::LayoutSession> session;
+  LWItemID source = 0;
+  std::string bytes;
+};
+
+// The bolts the evaluation builds: the source sits at the origin without rotation, so each
+// bolt runs from (0, 0, 0) to the target's position, with the target's seeds times the frame.
+std::vector<tq::BoltPtr> GenerateAll(tq::GeneratorContext& ctx, int n) {
+  std::vector<tq::BoltPtr> bolts;
+  tq::BoltParameters p;
+  p.SegLen = 0.5;
+  p.Branches = 2;
+  p.BoltSeed = kBoltSeed * kFrame;
+  p.BranchSeed = kBranchSeed * kFrame;
+  for (int i = 0; i < n; ++i) {
+    // The module visits targets in list order, the reverse of the block's.
+    p.controlPoints.clear();
+    p.controlPoints.append({0.0, 0.0, 0.0});
+    p.controlPoints.append(TargetPosition(n - 1 - i, n));
+    bolts.push_back(tq::GenerateBolt(ctx, p));
+  }
+  return bolts;
+}
+
+bool DirectWrite(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return (std::fclose(f) == 0) && ok;
+}
+
+void Report(benchmark::State& state, const std::string& bytes) {
+  state.counters["bytes"] = double(bytes.size());
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+
+void BM_Evaluate(benchmark::State& state) {
+  Evaluation e(int(state.range(0)));
+  if (!e.session || e.bytes.empty()) {
+    state.SkipWithError("the module could not be run");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(e.session->evaluate(e.source, kFrame));
+  Report(state, e.bytes);
+}
+
+void BM_GenerateBolts(benchmark::State& state) {
+  tq::GeneratorContext ctx;
+  for (auto _ : state) benchmark::DoNotOptimize(GenerateAll(ctx, int(state.range(0))));
+}
+
+void BM_DirectWrite(benchmark::State& state) {
+  Evaluation e(int(state.range(0)));
+  const std::string path = Scratch::Folder() + "/direct.lwo";
+  for (auto _ : state) benchmark::DoNotOptimize(DirectWrite(path, e.bytes));
+  Report(state, e.bytes);
+}
+
+void BM_GenerateAndDirectWrite(benchmark::State& state) {
+  Evaluation e(int(state.range(0)));
+  tq::GeneratorContext ctx;
+  const std::string path = Scratch::Folder() + "/direct.lwo";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(GenerateAll(ctx, int(state.range(0))));
+    benchmark::DoNotOptimize(DirectWrite(path, e.bytes));
+  }
+  Report(state, e.bytes);
+}
+
+// The module's builder given the same bolts; only its Finish (making the bytes and writing
+// the file) is timed.
+void BM_ObjectFileWrite(benchmark::State& state) {
+  const int n = int(state.range(0));
+  tq::GeneratorContext ctx;
+  const std::vector<tq::BoltPtr> bolts = GenerateAll(ctx, n);
+  const std::string path = Scratch::Folder() + "/builder.lwo";
+  std::string bytes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tq::LwobBuilder builder(path);
+    builder.Begin();
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    builder.AddPoints(1, origin);
+    builder.End();
+    for (const tq::BoltPtr& b : bolts)
+      if (b) tq::EmitBolt(nullptr, false, builder, *b);
+    if (bytes.empty()) bytes = builder.objectBytes();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(builder.Finish());
+  }
+  Report(state, bytes);
+}
+
+BENCHMARK(BM_Evaluate)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateBolts)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateAndDirectWrite)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectWrite)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObjectFileWrite)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
