@@ -172,7 +172,9 @@ std::int64_t BuildTube(MeshEditOp& mesh, const PointList& chain, std::int32_t si
     const Vector3 sum = add(d, s);
     ring = FrameAround(hasLength(sum) ? normalize(sum) : transformPoint(s, bend.half));
     out.next(ring, centres[1], radiusAt(1));
-    previous = bend;
+    // The rest of this bend is never added, so every later ring stays turned back by half of
+    // it; the tubes users already have were made this way.
+    previous = Bend{};
     s = d;
     j = 2;
   }

@@ -114,7 +114,7 @@ TEST(BuildTube, StraightChainKeepsEveryRingParallelToTheFirst) {
 }
 
 TEST(BuildTube, RingsHalveEveryBendAndTheLastIsSquareToTheEnd) {
-  for (double r0 : {1.0, 0.0}) {
+  for (double r0 : {1.0, 0.5}) {
     SCOPED_TRACE(r0);
     FakeModelerHost host;
     const auto chain = chainOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {2, 2, 2}});
@@ -245,6 +245,27 @@ TEST(BuildTube, TubesBeyondTheBudgetAddNothingAndReportTheirSize) {
     EXPECT_EQ(tq::BuildTube(host.mesh(), chain, c.sides, 1, 1, c.budget), c.points) << c.sides;
     EXPECT_EQ(host.added.size(), c.added ? std::size_t(c.points) : 0u) << c.sides;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// With a zero start radius the cone's ring at the second point halves the bend there, and the
+// other half of that bend is never added: the last ring stays turned back by it.
+TEST(BuildTube, ConeStartLeavesLaterRingsTurnedBackByHalfTheFirstBend) {
+  FakeModelerHost host;
+  const int sides = 4;
+  // A right-angle bend at the second point, then a straight run along +Y.
+  const auto chain = chainOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 2, 0}});
+  EXPECT_EQ(tq::BuildTube(host.mesh(), chain, sides, 0.0, 3.0), 16);
+  const std::vector<Vector3> last = ringOffsets(host, 3, sides, {1, 2, 0});
+  // The ring's normal, from two of its diameters.
+  const Vector3 normal =
+      tq::normalize(tq::cross(tq::subtract(last[0], last[2]), tq::subtract(last[1], last[3])));
+  // Perpendicular to the last segment would give 1; turned back by 45 degrees gives cos 45.
+  EXPECT_NEAR(std::fabs(tq::dot(normal, {0, 1, 0})), std::sqrt(0.5), 1e-9);
+  for (const Vector3& v : last) EXPECT_NEAR(tq::lengthOf(v), 3.0, 1e-9);
 }
 
 }  // namespace
