@@ -94,6 +94,8 @@ int RunLoadCommand(int argc, char** argv) {
       break;
     case LWOBJIM_NOREC:
       return Fail(2, file + ": not a bolt file");
+    case LWOBJIM_BADFILE:
+      return Fail(2, file + ": a damaged bolt file, or a bolt too large to load");
     case ObjectImport::kNoResult:
       return Fail(2, file + ": the loader could not open it");
     default:

@@ -75,6 +75,8 @@ const std::string kTwo = "0 0 0, 10 0 0";
 TEST_F(CommandLine, ExitCodesAndWhatIsWritten) {
   WriteFork("fork.tqo");
   ASSERT_TRUE(tq::ReplaceFile(file("foreign.txt"), "hello\n", tq::FileMode::Text));
+  ASSERT_TRUE(tq::ReplaceFile(file("short.tqo"), "Thunderquill_Object_File\n1\n2\n0 0 0\n",
+                              tq::FileMode::Text));
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -111,6 +113,7 @@ TEST_F(CommandLine, ExitCodesAndWhatIsWritten) {
       {{"load", "fork.tqo", "--out", "a.lwo"}, 0, true, ""},
       {{"load", "foreign.txt", "--out", "a.lwo"}, 2, false, "not a bolt file"},
       {{"load", "missing.tqo", "--out", "a.lwo"}, 2, false, "missing.tqo: no such file"},
+      {{"load", "short.tqo", "--out", "a.lwo"}, 2, false, "damaged bolt file"},
       {{"load", ".", "--out", "a.lwo"}, 2, false, "not a file"},
       {{"load", "--out", "a.lwo"}, 2, false, "no bolt object file"},
       {{"load", "fork.tqo"}, 2, false, "--out"},
