@@ -63,7 +63,8 @@ typedef struct TQDialogSession {
   void* data; /* passed back as the first argument of every function */
   /* The dialog. */
   int32_t (*resourceId)(void* data);
-  const char* (*title)(void* data);
+  const char* (*caption)(void* data); /* the caption its resource gives it */
+  const char* (*title)(void* data);   /* the title it shows now */
   int32_t (*isOpen)(void* data); /* 1 while the dialog runs, 0 once it has ended */
   /* Controls. findControl takes a decimal id or a caption (the '&' marks may be left out;
    * a label's caption names the control that follows it) and gives the id or

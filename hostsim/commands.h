@@ -12,4 +12,7 @@ int RunLoadCommand(int argc, char** argv);
 int RunRenderCommand(int argc, char** argv);
 // One object file drawn as an SVG picture (preview_command.cpp).
 int RunPreviewCommand(int argc, char** argv);
+// The Layout module's interface driven by a dialog script, the scene saved after
+// (edit_command.cpp).
+int RunEditCommand(int argc, char** argv);
 }  // namespace tqhost

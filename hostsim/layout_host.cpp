@@ -75,6 +75,16 @@ int32_t HostMessageBox(void* data, const char* text, const char* title, int32_t 
   return host ? host->messageBox(text, title, buttons) : TQ_ID_OK;
 }
 
+// No exception of the driver may reach the module: it stops driving, and the dialog cancels.
+void HostRunDialog(void* data, const TQDialogSession* session) {
+  auto* host = static_cast<LayoutHost*>(data);
+  if (!host || !session) return;
+  try {
+    host->runDialog(*session);
+  } catch (...) {
+  }
+}
+
 std::string Text(const char* s) {
   return s ? s : "";
 }
@@ -138,6 +148,15 @@ std::int32_t LayoutHost::messageBox(const char* text, const char* title, std::in
   const std::int32_t answer = messageAnswers_.front();
   messageAnswers_.pop_front();
   return answer;
+}
+
+void LayoutHost::setDialogDriver(DialogDriver driver) {
+  dialogDriver_ = std::move(driver);
+  platformUi_.runDialog = dialogDriver_ ? HostRunDialog : nullptr;
+}
+
+void LayoutHost::runDialog(const TQDialogSession& session) {
+  if (dialogDriver_) dialogDriver_(session);
 }
 
 ActiveHost::ActiveHost(LayoutHost& host) : previous_(gActiveHost) {

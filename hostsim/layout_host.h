@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,17 @@ class LayoutHost {
   void queueMessageAnswer(std::int32_t button) { messageAnswers_.push_back(button); }
   const std::vector<MessageBoxCall>& messageBoxes() const { return messageBoxes_; }
 
+  // Answers queued and not yet taken.
+  std::size_t pendingFileAnswers() const { return fileAnswers_.size(); }
+  std::size_t pendingMessageAnswers() const { return messageAnswers_.size(); }
+
+  // The platform UI's runDialog hands every modal dialog of the module to this driver (see
+  // host/platform_ui.h); without one the service has no runDialog and dialogs end as Cancel.
+  // Set it before the activation that runs the dialogs.
+  using DialogDriver = std::function<void(const TQDialogSession&)>;
+  void setDialogDriver(DialogDriver driver);
+  void runDialog(const TQDialogSession& session);
+
   // For the service functions: the answer to one lookup.
   void* lookup(const char* name);
   std::int32_t fileRequest(const char* title, char* name, char* path, char* fullName,
@@ -76,6 +88,7 @@ class LayoutHost {
   std::vector<FileRequestCall> fileRequests_;
   std::deque<std::int32_t> messageAnswers_;
   std::vector<MessageBoxCall> messageBoxes_;
+  DialogDriver dialogDriver_;
 };
 
 // Makes a host the active one for its lifetime and restores the previous one after.

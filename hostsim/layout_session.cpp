@@ -66,6 +66,24 @@ LayoutSession::Carrier* LayoutSession::carrier(LWItemID object) {
   return nullptr;
 }
 
+bool LayoutSession::openInterface(LWItemID object, std::string& error) {
+  LWInstance target = instance(object);
+  if (!target) {
+    const SceneItem* item = scene_.find(object);
+    error = "the object '" + (item ? item->name : "?") + "' does not carry the handler";
+    return false;
+  }
+  LWActivateFunc* activate =
+      module_->findServer(LW_REPLACEMENT_INTERFACE_CLASS, "Thunderquill");
+  if (!activate) {
+    error = "the module has no " LW_REPLACEMENT_INTERFACE_CLASS " server named Thunderquill";
+    return false;
+  }
+  ActiveHost active(host_);
+  activate(kHandlerVersion, LayoutHost::Global(), target, module_->serverData());
+  return true;
+}
+
 std::vector<LWItemID> LayoutSession::carriers() const {
   std::vector<LWItemID> out;
   for (const SceneItem& item : scene_.items(LW_ITEM_OBJECT))

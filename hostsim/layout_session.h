@@ -56,6 +56,12 @@ class LayoutSession {
   // Stores every instance's saved block into the scene, ready to be written.
   void saveScene();
 
+  // Activates the "ObjReplacementInterface" server "Thunderquill" for the object's instance,
+  // as Layout does when the user opens the object's interface; returns once the module's
+  // dialogs have closed. False with a message when the object has no instance or the
+  // module no such server.
+  bool openInterface(LWItemID object, std::string& error);
+
   // Loads a block into the object's instance, as a scene load does.
   void loadBlock(LWItemID object, const std::vector<std::string>& lines);
 

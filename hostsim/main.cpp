@@ -21,6 +21,8 @@ const Command kCommands[] = {
     {"render", "evaluate a scene with the Layout module, collect each frame's LWOB",
      tqhost::RunRenderCommand},
     {"preview", "draw an object file as an SVG picture", tqhost::RunPreviewCommand},
+    {"edit", "open an object's interface, perform a dialog script, save the scene",
+     tqhost::RunEditCommand},
 };
 
 void printUsage(std::FILE* out) {

@@ -58,6 +58,7 @@ TEST(DialogSession, HostReadsAndDrivesThroughTheTable) {
     void* d = s.data;
     EXPECT_EQ(s.resourceId(d), 900);
     EXPECT_STREQ(s.title(d), "Test Dialog");
+    EXPECT_STREQ(s.caption(d), "Test Dialog");
     EXPECT_EQ(s.isOpen(d), 1);
     const std::int32_t count = s.findControl(d, "Count");
     EXPECT_EQ(count, test::kCount);

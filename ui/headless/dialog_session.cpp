@@ -77,6 +77,10 @@ DialogSession::DialogSession(HeadlessWindow& window) : window_(window), table_{}
   table_.resourceId = [](void* d) -> std::int32_t {
     return self(d).window().dialogTemplate().resourceId;
   };
+  table_.caption = [](void* d) -> const char* {
+    return query<const char*>(
+        "", [&] { return self(d).keep(std::string(self(d).window().dialogTemplate().caption)); });
+  };
   table_.title = [](void* d) -> const char* {
     return query<const char*>("", [&] { return self(d).keep(self(d).window().title()); });
   };

@@ -1,0 +1,132 @@
+// thunderquill edit: an object's Thunderquill interface opened in the replacement host, a
+// dialog script performed on its dialogs, and the scene saved with what the module saves.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "commands.h"
+#include "dialog_script.h"
+#include "dialog_script_runner.h"
+#include "file_io.h"
+#include "layout_session.h"
+#include "option_reader.h"
+#include "scene_parser.h"
+#include "scene_writer.h"
+#include "working_directory.h"
+
+namespace tqhost {
+namespace {
+
+const char kEditHelp[] =
+    "usage: thunderquill edit SCENE --object NAME --script FILE [--save OUT] [--workdir DIR]\n"
+    "\n"
+    "Loads SCENE (see docs/scene-format.md) and the Layout module (zarqi_lw.p beside this\n"
+    "program) as Layout does, opens the Thunderquill interface of the object NAME (which must\n"
+    "carry the handler), performs the dialog script FILE on its dialogs (see\n"
+    "docs/dialog-script.md) and then saves the scene with the block the module saves.\n"
+    "\n"
+    "  --object NAME   the object whose interface opens\n"
+    "  --script FILE   the dialog script\n"
+    "  --save OUT      where the scene is saved (default: back to SCENE)\n"
+    "  --workdir DIR   the host's current directory while the module runs (default: the\n"
+    "                  current one): the module reads default.tqo and default.tgt there, and\n"
+    "                  the script's file answers are taken relative to it\n"
+    "\n"
+    "Message boxes the dialogs show are listed on stdout.\n"
+    "Exit status: 0 done; 2 usage error, a scene or script that cannot be read, or a script\n"
+    "that stops (FILE:LINE: what went wrong on stderr; nothing is saved then); 1 the module\n"
+    "could not be run or the scene could not be saved.\n";
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "thunderquill edit: %s\n\n%s", message.c_str(), kEditHelp);
+  return 2;
+}
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "thunderquill edit: %s\n", message.c_str());
+  return code;
+}
+
+struct EditOptions {
+  std::string scene;
+  std::string object;
+  std::string script;
+  std::string save;
+  std::string workdir;
+};
+
+// 0 to go on, -1 after --help, else the exit code.
+int ReadOptions(int argc, char** argv, EditOptions& o) {
+  OptionReader args(argc, argv);
+  std::string error;
+  while (args.next()) {
+    if (args.is("--help") || args.word() == "-h") {
+      std::fputs(kEditHelp, stdout);
+      return -1;
+    }
+    if (!args.isOption()) {
+      if (!o.scene.empty()) return Usage("unexpected argument '" + args.word() + "'");
+      o.scene = args.word();
+      continue;
+    }
+    std::string* slot = args.is("--object")    ? &o.object
+                        : args.is("--script")  ? &o.script
+                        : args.is("--save")    ? &o.save
+                        : args.is("--workdir") ? &o.workdir
+                                               : nullptr;
+    if (!slot) return Usage("unknown option '" + args.word() + "'");
+    if (!args.value(*slot, error)) return Usage(error);
+    if (slot->empty()) return Usage(args.word() + " needs a value");
+  }
+  if (o.scene.empty()) return Usage("no scene file given");
+  if (o.object.empty()) return Usage("no --object given");
+  if (o.script.empty()) return Usage("no --script given");
+  return 0;
+}
+
+}  // namespace
+
+int RunEditCommand(int argc, char** argv) {
+  EditOptions o;
+  if (const int code = ReadOptions(argc, argv, o)) return code < 0 ? 0 : code;
+
+  std::string text;
+  if (!tq::ReadWholeFile(o.script, text)) return Fail(2, o.script + ": cannot read the script");
+  DialogScript script;
+  ScriptError scriptError;
+  if (!ParseDialogScript(text, script, scriptError))
+    return Fail(2, o.script + ":" + std::to_string(scriptError.line) + ": " + scriptError.message);
+
+  Scene scene;
+  std::string error;
+  if (!LoadSceneFile(o.scene, scene, error)) return Fail(2, error);
+  const SceneItem* item = nullptr;
+  for (const SceneItem& candidate : scene.items(LW_ITEM_OBJECT))
+    if (candidate.name == o.object && !item) item = &candidate;
+  if (!item) return Fail(2, o.scene + ": no object named '" + o.object + "'");
+  if (!item->hasHandler)
+    return Fail(
+        2, o.scene + ": the object '" + o.object + "' does not carry the Thunderquill handler");
+  const LWItemID object = item->id;
+
+  const std::string out = AbsolutePath(o.save.empty() ? o.scene : o.save);
+  ScopedWorkingDirectory folder(o.workdir);
+  if (!folder.ok()) return Fail(2, folder.error());
+
+  std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
+  if (!session) return Fail(1, error);
+  DialogScriptRunner runner(script, session->host(), stdout);
+  session->host().setDialogDriver([&runner](const TQDialogSession& s) { runner.drive(s); });
+  if (!session->openInterface(object, error)) return Fail(1, error);
+  if (!runner.finish()) {
+    const ScriptError& e = runner.error();
+    return Fail(2, o.script + ":" + std::to_string(e.line) + ": " + e.message + " (nothing saved)");
+  }
+  session->saveScene();
+  session.reset();  // shutdown writes default.tqo
+  if (!SaveSceneFile(out, scene, error)) return Fail(1, error);
+  std::printf("saved %s\n", (o.save.empty() ? o.scene : o.save).c_str());
+  return 0;
+}
+
+}  // namespace tqhost
