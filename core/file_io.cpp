@@ -24,7 +24,7 @@ bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode) 
   struct stat info {};
   // A folder (or anything else that is not a file) standing at the name is left alone.
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
-  const std::string temp = path + ".tq-new";
+  const std::string temp = path + kReplaceSuffix;
   std::FILE* f = std::fopen(temp.c_str(), mode == FileMode::Text ? "w" : "wb");
   if (!f) return false;
   bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();

@@ -13,6 +13,9 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 
 enum class FileMode { Text, Binary };
 
+// ReplaceFile writes to path + this suffix first, in the same folder, then renames.
+inline constexpr const char* kReplaceSuffix = ".tq-new";
+
 // Writes data to path (text mode translates '\n' to the platform's line ending). On any
 // failure returns false and leaves whatever stood at path untouched.
 bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode);
