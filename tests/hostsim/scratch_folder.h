@@ -2,8 +2,8 @@
 // holds when the object goes. Every test that runs the module works in one of its own.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace tqtest {
@@ -11,8 +11,13 @@ namespace tqtest {
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tq-lwhost-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+    std::error_code failed;
+    const auto base = std::filesystem::temp_directory_path(failed);
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100 && path_.empty() && !failed; ++attempt) {
+      const auto candidate = base / ("tq-lwhost-" + std::to_string(entropy()));
+      if (std::filesystem::create_directory(candidate, failed)) path_ = candidate.generic_string();
+    }
   }
   ~ScratchFolder() {
     std::error_code ignored;

@@ -1,6 +1,7 @@
 // A library whose descriptor has a wrong sync word: a host must refuse it without calling it.
 #include <cstdlib>
 
+#include "fake_export.h"
 #include "host/lw_module.h"
 
 namespace {
@@ -14,6 +15,6 @@ const LWServerRecord kServers[] = {{nullptr, nullptr, nullptr}};
 }  // namespace
 
 extern "C" {
-TQ_MODULE_EXPORT LWModuleDescriptor _mod_descrip = {
-    0x12345678u, LW_MODULE_VERSION, LW_MODULE_MACHINE, Startup, Shutdown, kServers};
+FAKE_EXPORT LWModuleDescriptor _mod_descrip = {0x12345678u, LW_MODULE_VERSION, LW_MODULE_MACHINE,
+                                               Startup,     Shutdown,          kServers};
 }

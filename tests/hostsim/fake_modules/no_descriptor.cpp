@@ -1,4 +1,6 @@
 // A loadable library that is no plug-in module: it exports no descriptor.
+#include "fake_export.h"
+
 extern "C" {
-__attribute__((visibility("default"))) int tq_fake_module_marker = 1;
+FAKE_EXPORT int tq_fake_module_marker = 1;
 }

@@ -1,4 +1,5 @@
 // A valid module without the replacement handler server: it offers only an interface.
+#include "fake_export.h"
 #include "host/lw_module.h"
 
 namespace {
@@ -16,6 +17,6 @@ const LWServerRecord kServers[] = {{"ObjReplacementInterface", "Thunderquill", A
 }  // namespace
 
 extern "C" {
-TQ_MODULE_EXPORT LWModuleDescriptor _mod_descrip = {
-    LW_MODULE_SYNC, LW_MODULE_VERSION, LW_MODULE_MACHINE, Startup, Shutdown, kServers};
+FAKE_EXPORT LWModuleDescriptor _mod_descrip = {LW_MODULE_SYNC, LW_MODULE_VERSION, LW_MODULE_MACHINE,
+                                               Startup,        Shutdown,          kServers};
 }
