@@ -1,6 +1,7 @@
 #include "bolt.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tq {
 
@@ -12,15 +13,29 @@ constexpr int kLargestBlock = 4096;
 Bolt::Bolt() = default;
 Bolt::~Bolt() = default;
 
+NodeArena::NodeArena() = default;
+
+NodeArena::NodeArena(std::weak_ptr<NodeBlockPool> pool) : pool_(std::move(pool)) {}
+
+NodeArena::~NodeArena() {
+  if (const std::shared_ptr<NodeBlockPool> pool = pool_.lock())
+    for (Block& b : blocks_) pool->give(std::move(b.nodes), b.size);
+}
+
 BoltNode* NodeArena::newNode(const Vector3& p) {
-  if (blocks_.empty() || blockUsed_ == blockSize_) {
+  if (!block_ || blockUsed_ == blockSize_) {
     // Growing blocks keep small bolts small; the cap bounds the unused tail of large ones.
     blockSize_ = blocks_.empty() ? kFirstBlock : std::min(blockSize_ * 2, kLargestBlock);
-    blocks_.emplace_back(new BoltNode[std::size_t(blockSize_)]);
-    reservedNodes_ += std::size_t(blockSize_);
+    const std::size_t size = std::size_t(blockSize_);
+    std::unique_ptr<BoltNode[]> nodes;
+    if (const std::shared_ptr<NodeBlockPool> pool = pool_.lock()) nodes = pool->take(size);
+    if (!nodes) nodes.reset(new BoltNode[size]);
+    block_ = nodes.get();
+    blocks_.push_back({size, std::move(nodes)});
+    reservedNodes_ += size;
     blockUsed_ = 0;
   }
-  BoltNode* n = &blocks_.back()[std::size_t(blockUsed_++)];
+  BoltNode* n = &block_[blockUsed_++];
   ++nodeCount_;
   n->position = p;
   n->prev = nullptr;

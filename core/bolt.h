@@ -3,7 +3,8 @@
 //
 // Storage: every node and branch of one generated bolt lives in a NodeArena owned by the
 // root Bolt, so a 64k-node bolt costs one allocation per block instead of one per node.
-// DestroyBolt on the root frees all of it, every level of branches included, exactly once.
+// DestroyBolt on the root frees all of it, every level of branches included, exactly once;
+// an arena made with a pool hands its blocks back to that pool, if it still exists.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "node_block_pool.h"
 #include "vector3.h"
 
 namespace tq {
@@ -41,6 +43,13 @@ struct Bolt {
 
 class NodeArena {
  public:
+  NodeArena();
+  // Takes blocks from the pool when it has them and gives them back when destroyed.
+  explicit NodeArena(std::weak_ptr<NodeBlockPool> pool);
+  ~NodeArena();
+  NodeArena(const NodeArena&) = delete;
+  NodeArena& operator=(const NodeArena&) = delete;
+
   // A node at p with no neighbours and no branch.
   BoltNode* newNode(const Vector3& p);
   Bolt* newBranch();
@@ -49,7 +58,13 @@ class NodeArena {
   std::size_t bytesReserved() const;
 
  private:
-  std::vector<std::unique_ptr<BoltNode[]>> blocks_;
+  struct Block {
+    std::size_t size;
+    std::unique_ptr<BoltNode[]> nodes;
+  };
+  std::weak_ptr<NodeBlockPool> pool_;
+  std::vector<Block> blocks_;
+  BoltNode* block_ = nullptr;  // the block being filled
   int blockUsed_ = 0;
   int blockSize_ = 0;
   int nodeCount_ = 0;
