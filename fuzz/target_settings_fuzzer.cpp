@@ -1,14 +1,17 @@
 // Target settings file (".tgt", "default.tgt"): the reader over any text. Reading never leaves
 // the Surface field without its terminator and never touches bytes outside the strike-frame
 // set; reading the same text again over the result changes nothing, since the last
-// occurrence of every keyword wins and the reading stops at the same place.
+// occurrence of every keyword wins and the reading stops at the same place. What was read
+// survives the writer: its file read into a new entry writes the same file again.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "counting_sink.h"
 #include "dialogs/target_settings_file.h"
+#include "dialogs/target_settings_writer.h"
 
 namespace {
 
@@ -42,5 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tq::TargetEntry again = entry;
   tq::ReadTargetSettingsText(again, text);
   TQFUZZ_CHECK(SameEntry(entry, again));
+
+  const std::string written = tq::FormatTargetSettings(entry);
+  tq::TargetEntry reread;
+  reread.item = entry.item;
+  tq::ReadTargetSettingsText(reread, written);
+  TQFUZZ_CHECK(tq::FormatTargetSettings(reread) == written);
   return 0;
 }

@@ -52,10 +52,12 @@ void ReadTargetSettingsText(TargetEntry& entry, std::string_view text) {
       *integer = value;
     } else if (word == "Surface") {
       // The writer puts the whole path on the keyword's line, spaces and all, and nothing
-      // after it when there is no surface. Cut to the field before trimming, so that a cut
-      // never leaves blanks at the end that the next save and load would drop.
-      SetFixedText(entry.Surface,
-                   TrimTrailingBlanks(scanner.restOfLine().substr(0, kSurfaceCapacity - 1)));
+      // after it when there is no surface. The field ends at a zero byte and holds 127
+      // characters: cut to both before trimming, so that no blanks stay at the end that the
+      // next save and load would drop.
+      std::string_view path = scanner.restOfLine();
+      path = path.substr(0, path.find('\0')).substr(0, kSurfaceCapacity - 1);
+      SetFixedText(entry.Surface, TrimTrailingBlanks(path));
     } else if (word == "Strike") {
       std::int32_t index = 0;
       std::int32_t value = 0;

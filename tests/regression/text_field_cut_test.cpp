@@ -1,7 +1,9 @@
-// Text members cut to their field (Name: 19 characters, Surface: 127) used to be trimmed of
-// trailing blanks before the cut, so a cut that ended in blanks kept them. Saved lines cannot
-// carry trailing blanks, so the member changed on the next save and load: a scene block's
-// Name "a_Tas BnrsBnrss    " came back as "a_Tas BnrsBnrss". Found by fuzz_scene_block.
+// Text members cut to their field (Name: 19 characters, Surface: 127, each ending at a zero
+// byte) used to be trimmed of trailing blanks before the cut, so a cut that ended in blanks
+// kept them. Saved lines cannot carry trailing blanks, so the member changed on the next save
+// and load: a scene block's Name "a_Tas BnrsBnrss    " came back as "a_Tas BnrsBnrss" (found
+// by fuzz_scene_block), and a settings file's Surface "\f].-ke " followed by a zero byte came
+// back without its last blank (found by fuzz_target_settings).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,19 +14,24 @@
 #include "block_states.h"
 #include "bolt_instance.h"
 #include "dialogs/target_settings_file.h"
+#include "dialogs/target_settings_writer.h"
 #include "fixed_text.h"
 #include "scene_block.h"
 
 namespace {
 
-std::vector<std::string> InputLines(const std::string& name) {
+std::string Input(const std::string& name) {
   std::ifstream in(std::string(TQ_REGRESSION_INPUTS) + "/" + name, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> InputLines(const std::string& name) {
   // The harness's first byte chooses how its fake host reports lengths; the rest is the block.
   std::vector<std::string> lines;
   std::string line;
-  std::istringstream rest(text.str().substr(1));
+  std::istringstream rest(Input(name).substr(1));
   while (std::getline(rest, line)) lines.push_back(line);
   return lines;
 }
@@ -63,6 +70,18 @@ TEST(TextFieldCut, SettingsFileSurfaceCutInBlanksKeepsNoBlanks) {
   tq::ReadTargetSettingsText(entry, "Surface " + std::string(120, 's') + "        tail\nFlags 3\n");
   EXPECT_EQ(tq::FixedText(entry.Surface), std::string(120, 's'));
   EXPECT_EQ(entry.Flags, 3);
+}
+
+TEST(TextFieldCut, SettingsFileSurfaceEndsAtAZeroByteWithoutItsBlanks) {
+  const std::string text = Input("settings_surface_zero_byte.tgt");
+  ASSERT_NE(text.find('\0'), std::string::npos);
+  tq::TargetEntry entry;
+  tq::ReadTargetSettingsText(entry, text);
+  EXPECT_EQ(tq::FixedText(entry.Surface), "\f].-ke");
+  const std::string written = tq::FormatTargetSettings(entry);
+  tq::TargetEntry reread;
+  tq::ReadTargetSettingsText(reread, written);
+  EXPECT_EQ(tq::FormatTargetSettings(reread), written);
 }
 
 }  // namespace
