@@ -210,7 +210,7 @@ BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params) {
   ctx.shapeRandom.nextUnit(params.BoltSeed);
   ctx.branchRandom.nextUnit(params.BranchSeed);
   BoltPtr bolt(new Bolt);
-  bolt->arena = std::make_unique<NodeArena>();
+  bolt->arena = std::make_unique<NodeArena>(ctx.nodeBlocks);
   BuildState state{ctx, *bolt->arena};
   BuildBolt(state, *bolt, params.controlPoints, params.SegmentLimit, params.SegLen, params.Twist,
             params.Branches, params.BranchSeed);
