@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what building and testing Thunderquill needs on Debian 12: the compiler, CMake,
+# GoogleTest, Google Benchmark, clang for the fuzzers, valgrind, Node.js with the two npm
+# packages the tests use (an independent object file reader and a browser driver) and
+# Chromium for the preview page test. Skips what is already there; run as root or with sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ make libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev valgrind
+  chromium imagemagick)
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+for folder in tests/lwob_reader tests/preview_page; do
+  [ -d "$folder/node_modules" ] || npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error
+done
