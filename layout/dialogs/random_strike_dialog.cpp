@@ -13,10 +13,14 @@ using namespace random_strike;
 
 RandomStrikeDialog::RandomStrikeDialog(ui::Toolkit& toolkit, const BoltInstance& instance,
                                        TargetEntry& templateTarget)
+    : RandomStrikeDialog(toolkit, LookUpSceneFrames(instance), templateTarget) {}
+
+RandomStrikeDialog::RandomStrikeDialog(ui::Toolkit& toolkit, const SceneFrames& scene,
+                                       TargetEntry& templateTarget)
     : Dialog(toolkit, kRandomStrikeTemplate),
       owner_(templateTarget),
-      endFrame_(LookUpSceneFrames(instance).last),
-      startFrame_(LookUpSceneFrames(instance).first),
+      endFrame_(scene.last),
+      startFrame_(scene.first),
       percent_(templateTarget.StrikeProbability * 100.0) {}
 
 void RandomStrikeDialog::exchangeData(ui::DataExchange& dx) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bolt_instance.h"
+#include "dialogs/dialog_host_services.h"
 #include "ui/dialog.h"
 
 namespace tq {
@@ -23,9 +24,6 @@ class RandomStrikeDialog final : public ui::Dialog {
   // in row order.
   void randomizeTargets(const std::vector<TargetEntry*>& selected);
 
-  std::int32_t startFrame() const { return startFrame_; }
-  std::int32_t endFrame() const { return endFrame_; }
-
  protected:
   void onInit() override;
   void onCommand(int id, ui::Notification notification) override;
@@ -33,6 +31,7 @@ class RandomStrikeDialog final : public ui::Dialog {
   void exchangeData(ui::DataExchange& dx) override;
 
  private:
+  RandomStrikeDialog(ui::Toolkit& toolkit, const SceneFrames& scene, TargetEntry& templateTarget);
   bool exchange(bool save);
   void enableStrikeFields();
 

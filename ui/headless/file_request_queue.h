@@ -29,7 +29,6 @@ class FileRequestQueue {
   // ("." when it names none) and the name buffer its last component.
   void queueFile(std::string fullName) { answers_.emplace_back(std::move(fullName)); }
   void queueCancel() { answers_.emplace_back(std::nullopt); }
-  std::size_t pending() const { return answers_.size(); }
   // True when a request arrived with no answer queued.
   bool missedAnswer() const { return missed_; }
 

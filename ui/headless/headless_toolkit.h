@@ -47,7 +47,6 @@ class HeadlessToolkit final : public Toolkit {
   const std::vector<int>& opened() const { return opened_; }
   // The innermost open window, or null.
   HeadlessWindow* topWindow() const { return open_.empty() ? nullptr : open_.back(); }
-  std::size_t pendingDrivers() const { return drivers_.size(); }
 
   int runModal(Dialog& dialog, Dialog* owner) override;
   int messageBox(std::string_view text, std::string_view title, MessageButtons buttons,
