@@ -109,13 +109,11 @@ bool DialogScriptRunner::review(int line) {
 }
 
 void DialogScriptRunner::drive(const TQDialogSession& s) {
-  const int openedAt =
-      next_ < script_.actions.size() ? script_.actions[next_].line : script_.lineCount;
+  const int openedAt = next_ < script_.actions.size() ? script_.actions[next_].line : lastLine();
   if (failed_ || !review(openedAt)) return;
   while (!failed_ && s.isOpen(s.data)) {
     if (next_ >= script_.actions.size()) {
-      fail(script_.lineCount,
-           "the script ends while the dialog " + dialogName(s) + " is still open");
+      fail(lastLine(), "the script ends while the dialog " + dialogName(s) + " is still open");
       return;
     }
     const ScriptAction& a = script_.actions[next_++];
@@ -313,7 +311,7 @@ bool DialogScriptRunner::check(const ScriptAction& a, const TQDialogSession& s) 
 
 bool DialogScriptRunner::finish() {
   if (failed_) return false;
-  if (!review(script_.lineCount)) return false;
+  if (!review(lastLine())) return false;
   if (next_ < script_.actions.size()) {
     fail(script_.actions[next_].line, "no dialog is open (the interface has closed)");
     return false;

@@ -45,6 +45,8 @@ class DialogScriptRunner {
   // Reports new message boxes; fails when a question went without an answer.
   bool review(int line);
   std::string dialogName(const TQDialogSession& s) const;
+  // The line faults at the end of the script are reported on (1 for an empty script).
+  int lastLine() const { return script_.lineCount > 0 ? script_.lineCount : 1; }
 
   const DialogScript& script_;
   LayoutHost& host_;
