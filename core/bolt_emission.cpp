@@ -1,7 +1,9 @@
 #include "bolt_emission.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace tq {
@@ -9,6 +11,20 @@ namespace tq {
 namespace {
 
 constexpr int kMaxNumberedNodes = 65536;
+
+bool fitsFloat(double v) {
+  return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
+
+// True when every coordinate of the bolt, branches included, survives the sink's floats.
+bool fitsFloats(const Bolt& chain) {
+  for (const BoltNode* n = chain.head; n; n = n->next) {
+    if (!fitsFloat(n->position.x) || !fitsFloat(n->position.y) || !fitsFloat(n->position.z))
+      return false;
+    if (n->branch && !fitsFloats(*n->branch)) return false;
+  }
+  return true;
+}
 
 void addChainPoints(GeometrySink& sink, Bolt& chain, int& nextNumber) {
   for (BoltNode* n = chain.head; n; n = n->next) {
@@ -58,7 +74,7 @@ void addChainPolygons(GeometrySink& sink, const SurfaceBlock* surface, bool make
 
 bool EmitBolt(const SurfaceBlock* surface, bool makeCurve, GeometrySink& sink, Bolt& bolt) {
   const int count = CountNodes(bolt);
-  if (count > kMaxNumberedNodes) return false;
+  if (count > kMaxNumberedNodes || !fitsFloats(bolt)) return false;
   sink.Begin();
   sink.ExpectPoints(count);
   int nextNumber = 0;

@@ -12,7 +12,8 @@
 namespace tq {
 
 // Point numbers travel as 16 bits, so a bolt of more than 65536 nodes cannot be numbered:
-// it is not emitted at all (the sink sees nothing) and the result is false.
+// it is not emitted at all (the sink sees nothing) and the result is false. The same holds
+// for a bolt with a coordinate that a 32-bit float cannot hold.
 bool EmitBolt(const SurfaceBlock* surface, bool makeCurve, GeometrySink& sink, Bolt& bolt);
 
 }  // namespace tq

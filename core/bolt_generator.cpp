@@ -206,6 +206,20 @@ void BuildBolt(BuildState& state, Bolt& out, const PointList& points, std::int32
   buildFrom(state, out, copy.data(), points.count(), mode, segValue, twist, d, e);
 }
 
+namespace {
+
+// True when every node of the bolt, branches included, lies at finite coordinates.
+bool allFinite(const Bolt& bolt) {
+  for (const BoltNode* n = bolt.head; n; n = n->next) {
+    const Vector3& p = n->position;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    if (n->branch && !allFinite(*n->branch)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params) {
   ctx.shapeRandom.nextUnit(params.BoltSeed);
   ctx.branchRandom.nextUnit(params.BranchSeed);
@@ -214,7 +228,7 @@ BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params) {
   BuildState state{ctx, *bolt->arena};
   BuildBolt(state, *bolt, params.controlPoints, params.SegmentLimit, params.SegLen, params.Twist,
             params.Branches, params.BranchSeed);
-  if (state.overflow || !bolt->head) return nullptr;
+  if (state.overflow || !bolt->head || !allFinite(*bolt)) return nullptr;
   return bolt;
 }
 

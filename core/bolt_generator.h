@@ -6,7 +6,9 @@
 // Limits the generator keeps itself, so no input can hang it or exhaust memory:
 //  - in length mode a SegLen below 0.00001, or not a number, is taken as 0.00001;
 //  - a bolt that would exceed kMaxBoltNodes nodes is not built: GenerateBolt returns null,
-//    which callers treat as a bolt too large to show.
+//    which callers treat as a bolt too large to show;
+//  - so is a bolt with a point that is not finite (a Twist that is not a number, or one so
+//    large, or control points so far out, that the displacement overflows).
 // A branch whose node lies exactly at the bolt's end has no direction toward it: its three
 // end-point draws are still taken and the branch is left out.
 #pragma once

@@ -1,8 +1,9 @@
 // CountingSink: a GeometrySink for the harnesses that keeps only counts and traps on any call
-// a real sink could not honour: points before Begin, a polygon naming a point the bolt has not
-// added, a curve flag on a line polygon, more points than announced.
+// a real sink could not honour: points before Begin or not finite, a polygon naming a point the
+// bolt has not added, a curve flag on a line polygon, more points than announced.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ class CountingSink : public tq::GeometrySink {
   }
   void AddPoints(std::int32_t count, const float* xyz) override {
     TQFUZZ_CHECK(open_ && count > 0 && xyz);
+    for (std::int32_t i = 0; i < 3 * count; ++i) TQFUZZ_CHECK(std::isfinite(xyz[i]));
     pointsInBolt_ += count;
     TQFUZZ_CHECK(pointsInBolt_ <= expected_);
     points += count;

@@ -40,11 +40,12 @@ void LoadBoltObject(ModuleState& state) {
     sink.End();
   } else {
     BoltPtr bolt = GenerateBolt(state.generator, loaded);
-    if (!bolt || CountNodes(*bolt) > kMaxImportPoints) {
+    // EmitBolt hands over nothing when the bolt's points do not fit the host's floats.
+    if (!bolt || CountNodes(*bolt) > kMaxImportPoints ||
+        !EmitBolt(state.currentSurface.get(), loaded.MakeCurve != 0, sink, *bolt)) {
       import->result = LWOBJIM_BADFILE;
       return;
     }
-    EmitBolt(state.currentSurface.get(), loaded.MakeCurve != 0, sink, *bolt);
   }
   state.defaults = loaded;
   import->result = LWOBJIM_OK;
