@@ -16,14 +16,21 @@ bool fitsFloat(double v) {
   return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max());
 }
 
-// True when every coordinate of the bolt, branches included, survives the sink's floats.
-bool fitsFloats(const Bolt& chain) {
+// Nodes of the bolt, branches included, counted in the same walk that checks every
+// coordinate survives the sink's floats; -1 when one does not.
+int countEmittable(const Bolt& chain) {
+  int total = 0;
   for (const BoltNode* n = chain.head; n; n = n->next) {
     if (!fitsFloat(n->position.x) || !fitsFloat(n->position.y) || !fitsFloat(n->position.z))
-      return false;
-    if (n->branch && !fitsFloats(*n->branch)) return false;
+      return -1;
+    ++total;
+    if (n->branch) {
+      const int inBranch = countEmittable(*n->branch);
+      if (inBranch < 0) return -1;
+      total += inBranch;
+    }
   }
-  return true;
+  return total;
 }
 
 void addChainPoints(GeometrySink& sink, Bolt& chain, int& nextNumber) {
@@ -73,8 +80,8 @@ void addChainPolygons(GeometrySink& sink, const SurfaceBlock* surface, bool make
 }  // namespace
 
 bool EmitBolt(const SurfaceBlock* surface, bool makeCurve, GeometrySink& sink, Bolt& bolt) {
-  const int count = CountNodes(bolt);
-  if (count > kMaxNumberedNodes || !fitsFloats(bolt)) return false;
+  const int count = countEmittable(bolt);
+  if (count < 0 || count > kMaxNumberedNodes) return false;
   sink.Begin();
   sink.ExpectPoints(count);
   int nextNumber = 0;

@@ -12,6 +12,17 @@ constexpr double kTilt = -0.7853981635;
 // A balanced subdivision this deep already has more pieces than the node budget allows.
 constexpr int kMaxDepth = 32;
 
+bool isFinite(const Vector3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Every node is made through here, so finiteness is checked once per node as it is made
+// rather than by a second walk over the finished bolt.
+BoltNode* newCheckedNode(BuildState& s, const Vector3& p) {
+  if (!isFinite(p)) s.nonFinite = true;
+  return s.arena.newNode(p);
+}
+
 std::int32_t wrappingProduct(std::int32_t a, std::int32_t b) {
   return std::int32_t(std::uint32_t(a) * std::uint32_t(b));
 }
@@ -33,6 +44,7 @@ BoltNode* splitSegment(BuildState& s, BoltNode* n, const Vector3& h, double hl, 
   rotate(ctx.scratch, normalize(h), kFullTurn * u2);
   p = transformPoint(p, ctx.scratch);
   const Vector3 m = add(add(h, n->position), p);
+  if (!isFinite(m)) s.nonFinite = true;
   return insertAfter(s.arena, n, m);
 }
 
@@ -152,7 +164,7 @@ void buildFrom(BuildState& state, Bolt& out, const Vector3* points, int count, s
     state.overflow = true;
     return;
   }
-  out.head = state.arena.newNode(points[0]);
+  out.head = newCheckedNode(state, points[0]);
   BoltNode* cur = out.head;
   int f = 0;
   const int level = levelOf(segValue);
@@ -163,7 +175,7 @@ void buildFrom(BuildState& state, Bolt& out, const Vector3* points, int count, s
       state.overflow = true;
       return;
     }
-    BoltNode* n = state.arena.newNode(points[j]);
+    BoltNode* n = newCheckedNode(state, points[j]);
     link(cur, n);
     f += mode != 0 ? SubdivideByLevel(state, cur, level, twist)
                    : SubdivideByLength(state, cur, segLen, twist);
@@ -206,20 +218,6 @@ void BuildBolt(BuildState& state, Bolt& out, const PointList& points, std::int32
   buildFrom(state, out, copy.data(), points.count(), mode, segValue, twist, d, e);
 }
 
-namespace {
-
-// True when every node of the bolt, branches included, lies at finite coordinates.
-bool allFinite(const Bolt& bolt) {
-  for (const BoltNode* n = bolt.head; n; n = n->next) {
-    const Vector3& p = n->position;
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-    if (n->branch && !allFinite(*n->branch)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params) {
   ctx.shapeRandom.nextUnit(params.BoltSeed);
   ctx.branchRandom.nextUnit(params.BranchSeed);
@@ -228,7 +226,7 @@ BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params) {
   BuildState state{ctx, *bolt->arena};
   BuildBolt(state, *bolt, params.controlPoints, params.SegmentLimit, params.SegLen, params.Twist,
             params.Branches, params.BranchSeed);
-  if (state.overflow || !bolt->head || !allFinite(*bolt)) return nullptr;
+  if (state.overflow || state.nonFinite || !bolt->head) return nullptr;
   return bolt;
 }
 

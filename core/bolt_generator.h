@@ -33,7 +33,8 @@ BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params);
 struct BuildState {
   GeneratorContext& ctx;
   NodeArena& arena;
-  bool overflow = false;  // the node budget ran out; the result is discarded
+  bool overflow = false;   // the node budget ran out; the result is discarded
+  bool nonFinite = false;  // a node lies at a coordinate that is not finite; likewise
 };
 
 // Builds one bolt (main chain and its branches) from points into out.
