@@ -27,7 +27,7 @@ std::int32_t wrappingProduct(std::int32_t a, std::int32_t b) {
   return std::int32_t(std::uint32_t(a) * std::uint32_t(b));
 }
 
-// Steps 2 to 8 of a split: displaces the midpoint of node->next - node and inserts it.
+// One split: displaces the midpoint of node to node->next sideways and inserts it there.
 // Returns the new node, or null when the budget is spent.
 BoltNode* splitSegment(BuildState& s, BoltNode* n, const Vector3& h, double hl, double twist) {
   if (s.arena.nodeCount() >= kMaxBoltNodes) {
