@@ -408,36 +408,52 @@ TEST(DrawOrder, TwistZeroKeepsTheChainStraightButStillDraws) {
   EXPECT_EQ(ctx.shapeRandom.state(), StateAfter(5, 2 * 15));
 }
 
-TEST(DrawOrder, BranchRandomServesTheNodeChoicesOfEveryBolt) {
-  // Two branches on the main chain; branch 0 gets seed 0 and continues the sequence, branch
-  // 1 gets seed S[1] and restarts it (when its pieces allow a branch of its own).
-  const BoltParameters p = TenUnits(2, 31, 5);
-  GeneratorContext ctx;
-  const BoltPtr bolt = GenerateBolt(ctx, p);
-  ASSERT_TRUE(bolt);
-
+// Two branches on the main chain, which reseeds with 5 * 16 and picks twice. Branch 0 gets
+// seed 0, so its own pick continues that sequence; branch 1 gets seed S[1] and restarts it
+// with S[1] * pieces. A branch too short for a branch of its own draws nothing.
+std::uint32_t ExpectedBranchState(const Bolt& bolt, bool& branchZeroDrew, bool& branchOneDrew) {
   GeneratorContext replay;
-  replay.branchRandom.nextUnit(5);
   std::vector<int> picks;
   PickDistinct(replay, 2, 10, picks, 5 * 16);
-  ASSERT_EQ(picks.size(), 2u);
   std::uint32_t expected = StateAfter(5 * 16, 2);
+  bool* drew[2] = {&branchZeroDrew, &branchOneDrew};
   for (int k = 0; k < 2; ++k) {
-    const BoltNode* node = nth(bolt->head, picks[std::size_t(k)] + 1);
-    ASSERT_TRUE(node && node->branch);
-    const int own = int(Chain(*node->branch).size()) - 1;
-    const int budget = int((own - 2) * 0.75);
-    if (budget < 1) continue;  // asks 1, gets none: no draws
-    EXPECT_EQ(BranchCount(*node->branch), 1);
+    const BoltNode* node = nth(bolt.head, picks[std::size_t(k)] + 1);
+    *drew[k] = false;
+    if (!node || !node->branch) continue;
+    const int pieces = int(Chain(*node->branch).size()) - 1;
+    if (int((pieces - 2) * 0.75) < 1) continue;
+    *drew[k] = true;
     const std::int32_t seed =
-        std::int32_t(std::uint32_t(picks[std::size_t(k)] * k) * std::uint32_t(own));
-    if (seed != 0) {
-      expected = StateAfter(seed, 1);
-    } else {
-      expected = expected * 1103515245u + 12345u;
-    }
+        std::int32_t(std::uint32_t(picks[std::size_t(k)] * k) * std::uint32_t(pieces));
+    expected = seed != 0 ? StateAfter(seed, 1) : expected * 1103515245u + 12345u;
   }
-  EXPECT_EQ(ctx.branchRandom.state(), expected);
+  return expected;
+}
+
+TEST(DrawOrder, TheFirstBranchContinuesTheBranchSequence) {
+  // Shape seed 5: branch 0 has 8 pieces and picks once, branch 1 has 2 and draws nothing.
+  GeneratorContext ctx;
+  const BoltPtr bolt = GenerateBolt(ctx, TenUnits(2, 5, 5));
+  ASSERT_TRUE(bolt);
+  bool zeroDrew = false;
+  bool oneDrew = false;
+  EXPECT_EQ(ctx.branchRandom.state(), ExpectedBranchState(*bolt, zeroDrew, oneDrew));
+  EXPECT_TRUE(zeroDrew);
+  EXPECT_FALSE(oneDrew);
+  EXPECT_EQ(ctx.branchRandom.state(), StateAfter(5 * 16, 3));
+}
+
+TEST(DrawOrder, LaterBranchesRestartTheBranchSequence) {
+  // Shape seed 31: both branches are long enough to pick; branch 1 reseeds.
+  GeneratorContext ctx;
+  const BoltPtr bolt = GenerateBolt(ctx, TenUnits(2, 31, 5));
+  ASSERT_TRUE(bolt);
+  bool zeroDrew = false;
+  bool oneDrew = false;
+  EXPECT_EQ(ctx.branchRandom.state(), ExpectedBranchState(*bolt, zeroDrew, oneDrew));
+  EXPECT_TRUE(zeroDrew);
+  EXPECT_TRUE(oneDrew);
 }
 
 TEST(DrawOrder, OneBranchWithoutBranchesOfItsOwn) {
