@@ -8,8 +8,7 @@
 
 namespace tqhost {
 
-std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path,
-                                                     std::string& error) {
+std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string& error) {
   // A path without a slash would make dlopen search the library path instead of this file.
   const std::string openPath = path.find('/') == std::string::npos ? "./" + path : path;
   void* handle = dlopen(openPath.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -21,9 +20,13 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path,
   return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
 }
 
-DynamicLibrary::~DynamicLibrary() { dlclose(handle_); }
+DynamicLibrary::~DynamicLibrary() {
+  dlclose(handle_);
+}
 
-void* DynamicLibrary::symbol(const char* name) const { return dlsym(handle_, name); }
+void* DynamicLibrary::symbol(const char* name) const {
+  return dlsym(handle_, name);
+}
 
 std::string ProgramFolder() {
   char buf[PATH_MAX];

@@ -17,15 +17,15 @@ std::string LastErrorText() {
       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string result = n && text ? std::string(text, n) : "error " + std::to_string(code);
   if (text) LocalFree(text);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' '))
+  while (!result.empty() &&
+         (result.back() == '\n' || result.back() == '\r' || result.back() == ' '))
     result.pop_back();
   return result;
 }
 
 }  // namespace
 
-std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path,
-                                                     std::string& error) {
+std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path, std::string& error) {
   // A bare file name would make LoadLibrary search the system folders and the PATH; the
   // full path loads exactly this file, and lets it find its own dependencies beside it.
   const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
@@ -43,7 +43,9 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path,
   return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
 }
 
-DynamicLibrary::~DynamicLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); }
+DynamicLibrary::~DynamicLibrary() {
+  FreeLibrary(static_cast<HMODULE>(handle_));
+}
 
 void* DynamicLibrary::symbol(const char* name) const {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));

@@ -18,8 +18,8 @@ std::unique_ptr<LoadedModule> LoadedModule::Open(const std::string& path, std::s
     error = "cannot load module " + path + ": " + why;
     return nullptr;
   }
-  const auto* d = static_cast<const LWModuleDescriptor*>(
-      module->library_->symbol(LW_MODULE_DESCRIPTOR_SYMBOL));
+  const auto* d =
+      static_cast<const LWModuleDescriptor*>(module->library_->symbol(LW_MODULE_DESCRIPTOR_SYMBOL));
   if (!d) {
     error = "not a plug-in module (no " LW_MODULE_DESCRIPTOR_SYMBOL "): " + path;
     return nullptr;
@@ -39,7 +39,9 @@ std::unique_ptr<LoadedModule> LoadedModule::Open(const std::string& path, std::s
   return module;
 }
 
-LoadedModule::~LoadedModule() { shutdown(); }
+LoadedModule::~LoadedModule() {
+  shutdown();
+}
 
 void LoadedModule::shutdown() {
   if (!running_) return;
@@ -51,8 +53,7 @@ LWActivateFunc* LoadedModule::findServer(const std::string& className,
                                          const std::string& name) const {
   for (const LWServerRecord* s = descriptor_->serverDefs; s->className || s->name || s->activate;
        ++s) {
-    if (s->className && s->name && className == s->className && name == s->name)
-      return s->activate;
+    if (s->className && s->name && className == s->className && name == s->name) return s->activate;
   }
   return nullptr;
 }

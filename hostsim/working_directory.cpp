@@ -13,8 +13,11 @@ std::string CurrentDirectory() {
 
 std::string AbsolutePath(const std::string& path) {
   if (path.empty() || std::filesystem::path(path).is_absolute()) return path;
-  const std::string here = CurrentDirectory();
-  return here.empty() ? path : here + "/" + path;
+  // On Windows "/x" is relative too, to the current drive; absolute() knows the platform's
+  // rules.
+  std::error_code failed;
+  const std::filesystem::path full = std::filesystem::absolute(path, failed);
+  return failed ? path : full.string();
 }
 
 ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string& folder) {

@@ -1,13 +1,12 @@
 #include "dialog_test_host.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "layout_module.h"
+#include "tests/support/temp_folder.h"
 #include "ui/headless/platform_toolkit.h"
 
 namespace tqdialogs {
@@ -49,8 +48,7 @@ const char* Name(LWItemID id) {
 DialogTestHost::DialogTestHost() {
   gHost = this;
   previous_ = std::filesystem::current_path().string();
-  char pattern[] = "/tmp/tq-dialogs-XXXXXX";
-  folder_ = mkdtemp(pattern);
+  folder_ = tqtest::MakeTempFolder("tq-dialogs-");
   std::filesystem::current_path(folder_);
   FreshModule();
   scene.frameStart = 1;
@@ -116,7 +114,7 @@ std::vector<std::string> Rows(const tq::ui::HeadlessWindow& w, int id) {
 }
 
 std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path);  // text mode: the platform's line ends read as \n
   std::stringstream s;
   s << in.rdbuf();
   return s.str();

@@ -2,8 +2,6 @@
 // the refusals that must leave everything untouched.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "core/file_io.h"
 #include "lwob_file.h"
+#include "run_program.h"
 #include "scratch_folder.h"
 
 #ifndef TQ_THUNDERQUILL
@@ -27,18 +26,17 @@ struct CommandRun {
   std::string output;  // stdout and stderr
 };
 
+// args are split at spaces; none of them holds one.
 CommandRun Render(const std::string& args, const std::string& folder) {
-  const std::string command =
-      "cd '" + folder + "' && '" TQ_THUNDERQUILL "' render " + args + " 2>&1";
-  CommandRun run;
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return run;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
-  const int status = pclose(p);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  std::vector<std::string> words = {"render"};
+  std::size_t start = 0;
+  while (start < args.size()) {
+    const std::size_t end = std::min(args.find(' ', start), args.size());
+    if (end > start) words.push_back(args.substr(start, end - start));
+    start = end + 1;
+  }
+  const ProgramRun ran = RunProgram(TQ_THUNDERQUILL, words, folder);
+  return {ran.status, ran.output};
 }
 
 void Write(const std::string& path, const std::string& text) {
@@ -56,7 +54,8 @@ const char kScene[] =
 std::vector<std::string> Listing(const std::string& folder) {
   std::vector<std::string> names;
   if (!fs::is_directory(folder)) return names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -100,6 +99,7 @@ TEST(RenderCommand, FramesOptionPicksTheRangeAndSavesTheScene) {
             (std::vector<std::string>{"Storm_Cloud_1.-003.lwo"}));  // step 2 from -3
   std::string saved;
   ASSERT_TRUE(tq::ReadWholeFile(folder.file("saved.scene"), saved));
+  std::erase(saved, '\r');  // written in the platform's line convention
   EXPECT_NE(saved.find("  Target @Ball\n    SegLen 1.000000\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("StrikeMode 7\n"), std::string::npos) << saved;
 }
