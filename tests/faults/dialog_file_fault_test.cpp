@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <tuple>
 
 #include "core/file_io.h"
@@ -17,6 +18,10 @@ namespace tqfault {
 namespace {
 
 enum class SideFile { Settings, Envelope };
+
+void PrintTo(SideFile kind, std::ostream* out) {
+  *out << (kind == SideFile::Settings ? "Settings" : "Envelope");
+}
 
 // Dialog resources and controls, as the user sees them.
 constexpr std::int32_t kAssignTargets = 104;

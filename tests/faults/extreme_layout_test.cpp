@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 
 #include "lwob_file.h"
 #include "module_runs.h"
@@ -49,6 +50,11 @@ struct ParameterCase {
   const char* lines;  // the target's parameter lines
   bool struck;        // a bolt reaches the target (10 units away) at frame 1
 };
+
+// Names the case in test output.
+void PrintTo(const ParameterCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const ParameterCase kParameterCases[] = {
     {"TwistNearTheLimitAndATinySegment", "    Twist 1.7\n    SegLen 1e-9\n", false},

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 
 #include "core/bolt_file.h"
 #include "core/file_io.h"
@@ -94,6 +95,11 @@ struct FileCase {
   std::int32_t result;
 };
 
+// Names the case in test output.
+void PrintTo(const FileCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 const FileCase kFileCases[] = {
     {"LevelForty", "40\n0.3\n0\n1\n0\n1\n1\n", LWOBJIM_BADFILE},
     {"TwistNearTheLimitWithATinySegment", "1e-9\n1.7\n0\n0\n0\n1\n1\n", LWOBJIM_BADFILE},
@@ -152,6 +158,11 @@ struct PanelCase {
   std::vector<std::pair<std::string, std::string>> answers;
   bool tooLarge;
 };
+
+// Names the case in test output.
+void PrintTo(const PanelCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const PanelCase kPanelCases[] = {
     {"MillionSides", {{"Sides", "1000000"}, {"Start Radius", "1"}}, true},

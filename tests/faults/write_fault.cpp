@@ -28,7 +28,9 @@ const std::string& PrivateMountsProblem() {
   static const std::string problem = []() -> std::string {
     if (unshare(CLONE_NEWNS) != 0)
       return std::string("no private mount namespace: ") + std::strerror(errno);
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    // The source and type are not read for these calls; they are named all the same, as
+    // checkers such as valgrind expect every text argument to be there.
+    if (mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0)
       return std::string("mounts cannot be made private: ") + std::strerror(errno);
     return "";
   }();
@@ -128,7 +130,7 @@ FaultyPlace::FaultyPlace(WriteFault fault, const std::string& name, const std::s
       break;
     case WriteFault::ReadOnlyFolder:
       ok = WriteBytes(file, earlier_) &&
-           mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+           mount("tmpfs", dir_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
       break;
     case WriteFault::NotAFolder:
       ok = WriteBytes(dir_ + "/blocker", kBlockerText);

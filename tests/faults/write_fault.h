@@ -11,6 +11,7 @@
 // everywhere.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ enum class WriteFault {
 };
 
 const char* FaultName(WriteFault fault);
+// Names the fault in test output.
+inline void PrintTo(WriteFault fault, std::ostream* out) {
+  *out << FaultName(fault);
+}
 // The faults that apply to a file named relative to the current folder, and to full names.
 std::vector<WriteFault> RelativeNameFaults();
 std::vector<WriteFault> AllFaults();
