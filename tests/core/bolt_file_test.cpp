@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bolt_file.h"
+#include "tests/support/temp_folder.h"
 #include "text_scanner.h"
 
 namespace tq {
@@ -359,9 +360,9 @@ TEST(BoltFileRead, RealForms) {
 class BoltFileOnDisk : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tq_bolt_file_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    const std::string folder = tqtest::MakeTempFolder("tq_bolt_file_");
+    ASSERT_FALSE(folder.empty());
+    folder_ = folder;
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string path(const char* name) const { return (folder_ / name).string(); }
@@ -372,7 +373,7 @@ class BoltFileOnDisk : public testing::Test {
 TEST_F(BoltFileOnDisk, WriteThenReadGivesTheSameRecord) {
   BoltParameters r = Before();
   ASSERT_TRUE(WriteBoltFileAt(path("bolt.tqo"), r));
-  std::ifstream in(path("bolt.tqo"), std::ios::binary);
+  std::ifstream in(path("bolt.tqo"));  // text mode: the platform's line ends read as \n
   std::stringstream bytes;
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), WriteBoltFile(r));
