@@ -78,6 +78,23 @@ void lineOrder(const tq::Bolt& chain, std::vector<Vector3>& out) {
   }
 }
 
+// The host calls of line mode: a node's point, then the segment from the previous node of
+// the same chain to it, with everything of a branch in between.
+void lineCalls(const tq::Bolt& chain, std::string& order, std::vector<std::vector<int>>& segments,
+               int& points) {
+  int previous = -1;
+  for (const tq::BoltNode* n = chain.head; n; n = n->next) {
+    if (n->branch) lineCalls(*n->branch, order, segments, points);
+    const int id = points++;
+    order += 'p';
+    if (previous >= 0) {
+      segments.push_back({previous, id});
+      order += 'P';
+    }
+    previous = id;
+  }
+}
+
 // Curves in the order curve mode adds them: a chain's branches before the chain.
 void curveOrder(const tq::Bolt& chain, std::vector<std::vector<Vector3>>& out) {
   for (const tq::BoltNode* n = chain.head; n; n = n->next)
@@ -153,6 +170,13 @@ TEST_F(CommandTest, LineModeAddsEachBranchBeforeItsNode) {
   for (std::size_t i = 0; i < order.size(); ++i) EXPECT_TRUE(samePoint(host.added[i], order[i]));
   EXPECT_EQ(host.polygons.size(), order.size() - std::size_t(countChains(*bolt)));
   for (const auto& p : host.polygons) EXPECT_EQ(p.size(), 2u);
+
+  std::string calls;
+  std::vector<std::vector<int>> segments;
+  int points = 0;
+  lineCalls(*bolt, calls, segments, points);
+  EXPECT_EQ(host.callOrder, calls);
+  EXPECT_EQ(host.polygons, segments);
 }
 
 TEST_F(CommandTest, MakeCurveGivesOneCurvePerChainWithUnsharedPoints) {
@@ -176,6 +200,16 @@ TEST_F(CommandTest, MakeCurveGivesOneCurvePerChainWithUnsharedPoints) {
   }
   EXPECT_EQ(used.size(), host.added.size());
   EXPECT_TRUE(host.polygons.empty());
+  // Each curve right after its own points, which are added in chain order.
+  std::string calls;
+  int next = 0;
+  for (std::size_t c = 0; c < expected.size(); ++c) {
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < expected[c].size(); ++i) ids.push_back(next++);
+    EXPECT_EQ(host.curves[c], ids) << "curve " << c;
+    calls += std::string(expected[c].size(), 'p') + 'C';
+  }
+  EXPECT_EQ(host.callOrder, calls);
   // Each branch starts where a node of another chain lies (the main chain comes last).
   for (std::size_t c = 0; c + 1 < expected.size(); ++c) {
     bool onParent = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "fake_modeler_host.h"
+#include "matrix4x3.h"
 #include "tube_builder.h"
 
 namespace {
@@ -266,6 +268,157 @@ TEST(BuildTube, ConeStartLeavesLaterRingsTurnedBackByHalfTheFirstBend) {
   // Perpendicular to the last segment would give 1; turned back by 45 degrees gives cos 45.
   EXPECT_NEAR(std::fabs(tq::dot(normal, {0, 1, 0})), std::sqrt(0.5), 1e-9);
   for (const Vector3& v : last) EXPECT_NEAR(tq::lengthOf(v), 3.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// The sweep written out step by step with the matrix operations, the ring carried as points
+// and moved by one matrix per chain point: what the frame-based builder must match up to
+// rounding, for chains without repeated points or reversals.
+struct SweepCalls {
+  std::vector<Vector3> points;
+  std::vector<std::vector<int>> polygons;
+  std::vector<std::array<int, 4>> quads;
+  std::string order;
+};
+
+SweepCalls MatrixSweep(const std::vector<Vector3>& P, int N, double r0, double r1) {
+  SweepCalls out;
+  const int g = int(P.size()) - 1;
+  const double theta = 6.283185308 / N;
+  std::vector<Vector3> ring(static_cast<std::size_t>(N));
+  std::vector<int> A(static_cast<std::size_t>(N)), B(A);
+  auto addRing = [&](std::vector<int>& ids) {
+    for (int i = 0; i < N; ++i) {
+      out.points.push_back(ring[std::size_t(i)]);
+      out.order += 'p';
+      ids[std::size_t(i)] = int(out.points.size()) - 1;
+    }
+  };
+  auto join = [&] {
+    for (int i = 0; i + 1 < N; ++i) {
+      out.quads.push_back(
+          {A[std::size_t(i)], A[std::size_t(i + 1)], B[std::size_t(i + 1)], B[std::size_t(i)]});
+      out.order += 'Q';
+    }
+    if (N >= 3) {
+      out.quads.push_back({B[0], B[std::size_t(N - 1)], A[std::size_t(N - 1)], A[0]});
+      out.order += 'Q';
+    }
+    A = B;
+  };
+  auto placeRing = [&](const Vector3& centre, const Vector3& axis, const Vector3& v) {
+    tq::Matrix4x3 m;
+    m.setIdentity();
+    tq::translate(m, tq::scale(centre, -1.0));
+    tq::rotate(m, axis, theta);
+    tq::translate(m, centre);
+    ring[0] = tq::add(centre, v);
+    for (int i = 1; i < N; ++i)
+      ring[std::size_t(i)] = tq::transformPoint(ring[std::size_t(i - 1)], m);
+  };
+
+  Vector3 s = tq::normalize(tq::subtract(P[1], P[0]));
+  placeRing(P[0], s, tq::scale(tq::normalize(tq::perpendicular(s)), r0));
+  addRing(A);
+  for (int i = 0; i < N; ++i) B[std::size_t(N - 1 - i)] = A[std::size_t(i)];
+  if (N >= 3) {
+    out.polygons.push_back(B);
+    out.order += 'P';
+  }
+
+  int f = 1, j = 1;
+  double rho = r0, q = 0.0, hPrev = 0.0;
+  Vector3 prevAxis{1, 0, 0};
+  if (r0 != 0.0) {
+    q = (r0 - (r0 - r1) / g) / r0;
+  } else {
+    const double step = r1 / g;
+    const Vector3 D = tq::normalize(tq::subtract(P[2], P[1]));
+    const Vector3 b = tq::normalize(tq::add(D, s));
+    s = D;
+    placeRing(P[1], b, tq::scale(tq::normalize(tq::perpendicular(b)), step));
+    addRing(B);
+    join();
+    f = 2, rho = step, q = 2.0, j = 2;
+  }
+  while (f < g) {
+    const Vector3 D = tq::normalize(tq::subtract(P[std::size_t(j + 1)], P[std::size_t(j)]));
+    double angle = 0.0;
+    Vector3 axis{1, 0, 0};
+    if (tq::dot(s, D) < 1.0) {
+      angle = std::acos(tq::dot(s, D));
+      axis = tq::normalize(tq::cross(s, D));
+    }
+    const double h = angle * 0.5;
+    tq::Matrix4x3 m;
+    m.setIdentity();
+    tq::translate(m, tq::scale(P[std::size_t(j - 1)], -1.0));
+    tq::scale(m, q, q, q);
+    rho *= q;
+    q = (rho + (rho - r1) / (f - g)) / rho;
+    if (hPrev != 0.0) tq::rotate(m, prevAxis, hPrev);
+    if (h != 0.0) tq::rotate(m, axis, h);
+    tq::translate(m, P[std::size_t(j)]);
+    prevAxis = axis;
+    hPrev = h;
+    for (Vector3& p : ring) p = tq::transformPoint(p, m);
+    addRing(B);
+    join();
+    s = D;
+    ++f;
+    ++j;
+  }
+  tq::Matrix4x3 m;
+  m.setIdentity();
+  tq::translate(m, tq::scale(P[std::size_t(j - 1)], -1.0));
+  tq::scale(m, q, q, q);
+  if (hPrev != 0.0) tq::rotate(m, prevAxis, hPrev);
+  tq::translate(m, P[std::size_t(j)]);
+  for (Vector3& p : ring) p = tq::transformPoint(p, m);
+  addRing(B);
+  join();
+  if (N >= 3) {
+    out.polygons.push_back(B);
+    out.order += 'P';
+  }
+  return out;
+}
+
+TEST(BuildTube, PlacesEveryRingAsTheMatrixSweepDoes) {
+  struct Case {
+    const char* name;
+    std::vector<Vector3> chain;
+    int sides;
+    double r0, r1;
+  };
+  const std::vector<Vector3> zigzag = {{0, 0, 0}, {1, 0.2, 0},   {1.5, 1, 0.3},
+                                       {1, 2, 1}, {2, 2.5, 0.5}, {3, 2, -1}};
+  const Case cases[] = {
+      {"TwoPoints", {{1, 2, 3}, {2, 4, 1}}, 4, 1.0, 1.0},
+      {"Taper", zigzag, 5, 2.0, 0.25},
+      {"Widening", zigzag, 3, 0.5, 1.5},
+      {"ToAPoint", zigzag, 6, 1.0, 0.0},
+      {"Cone", zigzag, 7, 0.0, 1.0},
+      {"ShortCone", {{0, 0, 0}, {0, 0, 2}, {1, 0, 3}}, 4, 0.0, 2.0},
+      {"Ribbon", zigzag, 2, 0.5, 0.5},
+      {"StraightRun", {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 3, 0}}, 4, 1.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeModelerHost host;
+    const auto got = tq::BuildTube(host.mesh(), chainOf(c.chain), c.sides, c.r0, c.r1);
+    const SweepCalls want = MatrixSweep(c.chain, c.sides, c.r0, c.r1);
+    EXPECT_EQ(got, std::int64_t(want.points.size()));
+    EXPECT_EQ(host.callOrder, want.order);
+    ASSERT_EQ(host.added.size(), want.points.size());
+    for (std::size_t i = 0; i < want.points.size(); ++i)
+      EXPECT_NEAR(distance(host.added[i], want.points[i]), 0.0, 1e-9) << "point " << i;
+    EXPECT_EQ(host.polygons, want.polygons);
+    EXPECT_EQ(host.quads, want.quads);
+  }
 }
 
 }  // namespace

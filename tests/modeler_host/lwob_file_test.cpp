@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace tqhost {
 namespace {
@@ -162,30 +165,127 @@ TEST(LwobRead, RefusesDamagedFilesAndLeavesTheObjectAlone) {
   }
 }
 
-TEST(LwobRead, EveryCutOfAFileIsRefusedWithinItsBytes) {
+// The bytes in a heap block of exactly their size: a std::string keeps a terminator (or its
+// short buffer) past the end, where a sanitizer would not see a read one byte too far.
+class ExactBytes {
+ public:
+  explicit ExactBytes(std::string_view bytes) : size_(bytes.size()), data_(new char[bytes.size()]) {
+    std::memcpy(data_.get(), bytes.data(), size_);
+  }
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  std::size_t size_;
+  std::unique_ptr<char[]> data_;
+};
+
+// A file with every kind of chunk the reader looks into: names of odd and even length, a
+// detail polygon, an odd SURF chunk with its pad byte, and an unknown chunk.
+std::string Varied() {
   LwobObject o = Segment();
+  o.points.insert(o.points.end(), {3.5f, -7.25f, 1e-3f});
+  o.polygons.push_back({{2, 1, 0}, 2});
+  o.surfaceNames.push_back("Bol");
   o.surfaceChunks[0] = "odd";
-  const std::string good = Written(o);
-  for (std::size_t n = 0; n < good.size(); ++n) {
-    // A copy of exactly n bytes, so a sanitizer sees any read beyond them.
-    const std::string cut = good.substr(0, n);
+  o.surfaceChunks.push_back(MinimalSurfaceChunk("Bol"));
+  std::string bytes = Written(o);
+  // Polygon 1 becomes a detail of polygon 0: surface -1 and a detail count of 1 follow it.
+  const std::size_t at = bytes.find("POLS");
+  const std::size_t length = std::uint8_t(bytes[at + 7]);  // 18: the two polygons
+  const std::string detailed = "POLS" + Bytes({0, 0, 0, 20, 0, 2, 0, 0, 0, 1, 0xFF, 0xFF,
+                                               0, 1, 0, 3,  0, 2, 0, 1, 0, 0, 0,    2});
+  bytes.replace(at, 8 + length, detailed);
+  bytes += "XTRA" + Bytes({0, 0, 0, 1, 7, 0});
+  const std::uint32_t form = std::uint32_t(bytes.size() - 8);
+  for (int k = 0; k < 4; ++k) bytes[std::size_t(4 + k)] = char((form >> (24 - 8 * k)) & 0xFF);
+  return bytes;
+}
+
+TEST(LwobRead, TheVariedFileReads) {
+  LwobObject back;
+  std::string error;
+  ASSERT_TRUE(ReadLwob(ExactBytes(Varied()).view(), back, error)) << error;
+  ASSERT_EQ(back.polygons.size(), 2u);
+  EXPECT_EQ(back.polygons[1].vertices, (std::vector<std::uint16_t>{2, 1, 0}));
+  EXPECT_EQ(back.polygons[1].surface, 2);
+  EXPECT_EQ(back.surfaceNames, (std::vector<std::string>{"Default", "Bol"}));
+  EXPECT_EQ(back.surfaceChunks.size(), 2u);
+}
+
+TEST(LwobRead, EveryCutOfAFileIsRefusedWithinItsBytes) {
+  for (const std::string& good : {Written(Segment()), Varied()}) {
+    for (std::size_t n = 0; n < good.size(); ++n) {
+      const ExactBytes cut(std::string_view(good).substr(0, n));
+      LwobObject back;
+      std::string error;
+      EXPECT_FALSE(ReadLwob(cut.view(), back, error)) << n;
+    }
+  }
+}
+
+std::string Chunk(const char* id, std::string_view data) {
+  const std::size_t n = data.size();
+  return id + Bytes({int(n >> 24), int((n >> 16) & 0xFF), int((n >> 8) & 0xFF), int(n & 0xFF)}) +
+         std::string(data);
+}
+
+std::string Form(const std::string& chunks) {
+  return Chunk("FORM", "LWOB" + chunks);
+}
+
+// A chunk that is the last of the file may end without its pad byte, so its data runs to the
+// very end of the bytes: cut there at every length (with the lengths made to agree), none
+// of its records may be read past the end.
+TEST(LwobRead, ALastChunkCutAnywhereIsReadWithinTheFile) {
+  const std::string points = Chunk("PNTS", std::string(24, '\1'));
+  const std::string names = std::string("Default\0Bol\0", 12);
+  const std::string polygons =
+      Bytes({0, 2, 0, 0, 0, 1, 0xFF, 0xFF, 0, 1, 0, 3, 0, 1, 0, 0, 0, 1, 0, 2, 0, 1, 0, 1, 0, 1});
+  struct Case {
+    const char* id;
+    std::string before;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"POLS", points + Chunk("SRFS", names), polygons},
+      {"SRFS", points + Chunk("POLS", polygons), names},
+      {"PNTS", Chunk("POLS", polygons), std::string(24, '\1')},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t n = 0; n <= c.data.size(); ++n) {
+      const ExactBytes bytes(Form(c.before + Chunk(c.id, std::string_view(c.data).substr(0, n))));
+      LwobObject back;
+      std::string error;
+      if (ReadLwob(bytes.view(), back, error)) {
+        for (const LwobPolygon& p : back.polygons)
+          for (std::uint16_t v : p.vertices) EXPECT_LT(v, back.pointCount()) << c.id << n;
+      }
+    }
+    // Whole, each file reads.
     LwobObject back;
     std::string error;
-    EXPECT_FALSE(ReadLwob(cut, back, error)) << n;
+    EXPECT_TRUE(ReadLwob(ExactBytes(Form(c.before + Chunk(c.id, c.data))).view(), back, error))
+        << c.id << ": " << error;
   }
 }
 
 TEST(LwobRead, NoByteChangeMakesItReadOutsideTheFile) {
-  const std::string good = Written(Segment());
-  for (std::size_t at = 0; at < good.size(); ++at) {
-    for (int value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
-      std::string bent = good;
-      bent[at] = char(value);
-      LwobObject back;
-      std::string error;
-      if (ReadLwob(bent, back, error)) {
-        for (const LwobPolygon& p : back.polygons)
-          for (std::uint16_t v : p.vertices) EXPECT_LT(v, back.pointCount());
+  for (const std::string& good : {Written(Segment()), Varied()}) {
+    for (std::size_t at = 0; at < good.size(); ++at) {
+      for (int value : {0x00, 0x01, 0x02, 0x7F, 0x80, 0xFE, 0xFF}) {
+        std::string bent = good;
+        bent[at] = char(value);
+        // Also the same change on a file that lost its last byte, so lengths near the end
+        // meet the real end of the data.
+        for (std::size_t size : {bent.size(), bent.size() - 1}) {
+          const ExactBytes bytes(std::string_view(bent).substr(0, size));
+          LwobObject back;
+          std::string error;
+          if (ReadLwob(bytes.view(), back, error)) {
+            for (const LwobPolygon& p : back.polygons)
+              for (std::uint16_t v : p.vertices) EXPECT_LT(v, back.pointCount());
+          }
+        }
       }
     }
   }
