@@ -1,6 +1,8 @@
 #include "file_io.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <sys/stat.h>
 
 namespace tq {
@@ -30,7 +32,13 @@ bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode) 
   bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = (std::fflush(f) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (ok) {
+    // std::rename will not replace an existing file on Windows; filesystem::rename does
+    // on every platform.
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    ok = !ec;
+  }
   if (!ok) std::remove(temp.c_str());
   return ok;
 }

@@ -9,7 +9,9 @@ namespace tq {
 bool IsWithinStrikeRadius(double d2, double radius) {
   if (!(d2 > 0.0)) return false;
   if (std::isnan(radius)) return true;
-  const double r2 = radius * radius;
+  // Stored through memory so that x87 builds round the square to a double as the others
+  // do: a radius whose square underflows is then no limit on every build.
+  const volatile double r2 = radius * radius;
   return r2 == 0.0 || d2 < r2;
 }
 

@@ -172,9 +172,9 @@ TEST_F(EvaluationTest, OneTargetIsTheSameForTheSameFrameAndObject) {
 }
 
 TEST_F(EvaluationTest, OneTargetDrawOfExactlyOneStrikesTheLast) {
-  // The first seed whose first unit draw is 1.0.
+  // The first seed whose first draw is 32767, the largest, which maps to 1.0.
   std::int32_t seed = 1;
-  while (tq::RandomSource(seed).nextUnit(0) != 1.0) ++seed;
+  while (((std::uint32_t(seed) * 1103515245u + 12345u) & 0x7FFFu) != 0x7FFFu) ++seed;
   EXPECT_EQ(tq::OneTargetIndex(seed, 0, 3), 2u);
   EXPECT_EQ(tq::OneTargetIndex(seed - 100, LWItemID(100), 7), 6u);
 
