@@ -1,18 +1,41 @@
 #include "bolt_panel.h"
 
-#include <cstdio>
-#include <string_view>
+#include <array>
+#include <cstddef>
 
 #include "request_panel.h"
 
 namespace tq {
 
-static_assert(std::string_view(kPanelCaption).size() == 54);
+namespace {
+
+constexpr std::size_t kCaptionLength = 54;
+using CaptionBytes = std::array<char, kCaptionLength>;
+
+constexpr char kCaptionKey[] = "q7#Zp!9Lm2$Xk8&Vb4*Nc6(Hd1)Jf5@Tg3^Rs0%Wy7!Qe2#Ua9$Pzo";
+static_assert(sizeof kCaptionKey - 1 == kCaptionLength);
+
+// Evaluated by the compiler: only the scrambled bytes reach the module.
+constexpr CaptionBytes Scramble(const char (&text)[kCaptionLength + 1]) {
+  CaptionBytes out{};
+  for (std::size_t i = 0; i < kCaptionLength; ++i) out[i] = char(text[i] ^ kCaptionKey[i]);
+  return out;
+}
+
+constexpr CaptionBytes kScrambledCaption =
+    Scramble("Lightning bolts, curves and tubes from selected points");
+
+}  // namespace
+
+std::string PanelCaption() {
+  std::string caption(kCaptionLength, '\0');
+  for (std::size_t i = 0; i < kCaptionLength; ++i)
+    caption[i] = char(kScrambledCaption[i] ^ kCaptionKey[i]);
+  return caption;
+}
 
 std::string PanelVersionLine() {
-  char line[96];
-  std::snprintf(line, sizeof line, "Version %s %s", kVersionText, kPanelCaption);
-  return line;
+  return std::string("Version ") + kVersionText + " " + PanelCaption();
 }
 
 bool RunBoltPanel(ModuleState& state, ModuleContext& context) {

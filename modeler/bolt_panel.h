@@ -11,11 +11,11 @@
 namespace tq {
 
 inline constexpr const char* kVersionText = "1.0.1b1";
-// Shown on the panel's version line; 54 characters.
-inline constexpr const char* kPanelCaption =
-    "Lightning bolts, curves and tubes from selected points";
 inline constexpr const char* kPanelNotice = "Builds a bolt through the selected points in order.";
 
+// The 54-character caption of the panel's version line. The module holds it only scrambled
+// (XOR with a key of the same length) and unscrambles it each time it is asked for.
+std::string PanelCaption();
 // "Version <version> <caption>".
 std::string PanelVersionLine();
 

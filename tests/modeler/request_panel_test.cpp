@@ -58,8 +58,8 @@ TEST_F(PanelTest, HoldsTheFourteenControlsInOrder) {
   const auto& info = host.control("Info");
   ASSERT_EQ(info.list.size(), 2u);
   EXPECT_EQ(info.list[0], tq::kPanelNotice);
-  EXPECT_EQ(info.list[1], std::string("Version 1.0.1b1 ") + tq::kPanelCaption);
-  EXPECT_EQ(std::string(tq::kPanelCaption).size(), 54u);
+  EXPECT_EQ(info.list[1], "Version 1.0.1b1 Lightning bolts, curves and tubes from selected points");
+  EXPECT_EQ(tq::PanelCaption().size(), 54u);
   // The host may read the lists while the panel exists.
   EXPECT_EQ(host.lostListTexts, 0);
 }

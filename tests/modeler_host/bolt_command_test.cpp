@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "file_io.h"
 #include "module_fixture.h"
 
 namespace tqtest {
@@ -25,6 +26,33 @@ tqhost::PanelAnswers Seeded(std::vector<std::pair<std::string, std::string>> mor
   return Answers(v);
 }
 
+class ModelerModule : public ModuleFixture {};
+
+TEST_F(ModelerModule, DescriptorListsTheCommandAndThenTheLoader) {
+  Load();
+  const LWModuleDescriptor& d = module().descriptor();
+  EXPECT_EQ(d.sysSync, 0x04121994u);
+  EXPECT_EQ(d.sysVersion, 2u);
+  EXPECT_EQ(d.sysMachine, 0x300u);
+  const LWServerRecord* s = d.serverDefs;
+  ASSERT_NE(s, nullptr);
+  EXPECT_STREQ(s[0].className, "CommandSequence");
+  EXPECT_STREQ(s[0].name, "Thunderquill");
+  EXPECT_NE(s[0].activate, nullptr);
+  EXPECT_STREQ(s[1].className, "ObjectLoader");
+  EXPECT_STREQ(s[1].name, "Thunderquill");
+  EXPECT_NE(s[1].activate, nullptr);
+  EXPECT_EQ(s[2].className, nullptr);
+  EXPECT_EQ(s[2].name, nullptr);
+  EXPECT_EQ(s[2].activate, nullptr);
+}
+
+TEST_F(ModelerModule, HoldsThePanelCaptionOnlyScrambled) {
+  std::string bytes;
+  ASSERT_TRUE(tq::ReadWholeFile(std::string(TQ_MODULE_DIR) + "/zarqi_md.p", bytes));
+  EXPECT_EQ(bytes.find("Lightning bolts, curves and tubes"), std::string::npos);
+}
+
 class BoltCommand : public ModuleFixture {};
 
 TEST_F(BoltCommand, PanelHasTheFourteenControlsSetAndReadInTheirOrders) {
@@ -39,7 +67,9 @@ TEST_F(BoltCommand, PanelHasTheFourteenControlsSetAndReadInTheirOrders) {
                         "Start Radius", "End Radius", kTwistLabel, "Branches", "Shape Seed",
                         "Random Shape Seed", "Branch Seed", "Random Branch Seed", "Make Curve"}));
   EXPECT_EQ(panel.controls[0].kind, DY_TEXT);
-  EXPECT_EQ(panel.controls[0].items.size(), 2u);
+  ASSERT_EQ(panel.controls[0].items.size(), 2u);
+  EXPECT_EQ(panel.controls[0].items[1],
+            "Version 1.0.1b1 Lightning bolts, curves and tubes from selected points");
   EXPECT_EQ(panel.controls[1].items, (std::vector<std::string>{"Length", "Level"}));
   EXPECT_EQ(panel.destroys, 1);
 

@@ -41,6 +41,10 @@ TEST_F(TubeOutput, FourSidedTubeOnTwoPointsHasCapsAndQuadsInOrder) {
     // Neighbours on a ring are a quarter turn apart (of the module's 6.283185308 full turn).
     const auto& next = mesh.points[2 + (i + 1) % 4];
     EXPECT_NEAR(a.position[1] * next.position[1] + a.position[2] * next.position[2], 0.0, 1e-9);
+    // Point 0 lies along perpendicular(+X) = +Y; the ring turns counter-clockwise about +X.
+    const double angle = 6.283185308 / 4 * i;
+    EXPECT_NEAR(a.position[1], std::cos(angle), 1e-9) << i;
+    EXPECT_NEAR(a.position[2], std::sin(angle), 1e-9) << i;
   }
   using V = std::vector<std::uint32_t>;
   ASSERT_EQ(mesh.polygons.size(), 6u);
@@ -74,6 +78,11 @@ TEST_F(TubeOutput, ThreeSidesAddCaps) {
   auto host = RunBolt({{0, 0, 0}, {4, 0, 0}}, Tube("3", "1", "1"));
   EXPECT_EQ(host->mesh().count(PolygonKind::Quad), 3u);
   EXPECT_EQ(host->mesh().count(PolygonKind::Face), 2u);
+  using V = std::vector<std::uint32_t>;
+  const auto caps = PolygonsOf(host->mesh(), PolygonKind::Face);
+  ASSERT_EQ(caps.size(), 2u);
+  EXPECT_EQ(caps[0].vertices, (V{4, 3, 2}));
+  EXPECT_EQ(caps[1].vertices, (V{5, 6, 7}));
 }
 
 TEST_F(TubeOutput, RadiusTapersLinearlyFromStartToEnd) {
