@@ -201,9 +201,17 @@ TEST_F(BoltCommand, OneSelectedPointShowsTheMessageAndStoresTheSettings) {
   const tqhost::InfoMessage& m = host->messages().messages()[0];
   EXPECT_EQ(m.line1, "This operation requires 2 or more points.");
   EXPECT_EQ(m.line2, "");
+  EXPECT_FALSE(m.secondLineGiven);
+  EXPECT_EQ(m.kind, tqhost::MessageKind::Error);  // the operation at position 1
   EXPECT_TRUE(m.whileAcquired);
   EXPECT_EQ(host->messages().acquires(), 1);
   EXPECT_EQ(host->messages().releases(), 1);
+  // The panel's service is looked up for transient use; the messages are acquired and
+  // released around the one message.
+  using Lookup = std::pair<std::string, std::int32_t>;
+  EXPECT_EQ(host->lookups(),
+            (std::vector<Lookup>{
+                {"LWM: Dynamic Request", 0}, {"Info Messages", 1}, {"Info Messages", 2}}));
   EXPECT_EQ(host->mesh().points.size(), 3u);
   EXPECT_TRUE(host->mesh().polygons.empty());
   ASSERT_EQ(host->edits().size(), 1u);
