@@ -254,6 +254,7 @@ TEST_F(CommandTest, TubesOfBranchesStartWithTheParentsRadius) {
   }
   EXPECT_EQ(first, host.added.size());
   EXPECT_EQ(state.pointsAdded, int(host.added.size()));
+  EXPECT_EQ(state.startRadius, 2.0);  // the branches' radii were not kept
 }
 
 TEST_F(CommandTest, FreshContextDrawsTheSameSeedsEveryLoad) {
