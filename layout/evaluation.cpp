@@ -68,8 +68,9 @@ class FrameEvaluation {
   void strike(const Candidate& c) {
     const TargetEntry& target = *c.target;
     const BoltParameters& t = target.parameters;
-    // The target's own control points would be replaced at once, so they are not copied.
-    BoltParameters p;
+    // Every field is set here, so one record serves all strikes of the frame and its point
+    // storage is made once. The target's control points would be replaced at once: not copied.
+    BoltParameters& p = params_;
     p.label = t.label;
     p.SegLen = t.SegLen;
     p.Twist = t.Twist;
@@ -131,6 +132,7 @@ class FrameEvaluation {
   LwobBuilder builder_;
   Vector3 source_{};
   Matrix4x3 toLocal_{};
+  BoltParameters params_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "iff_writer.h"
 
+#include <bit>
 #include <cstring>
 
 #include "big_endian.h"
@@ -50,17 +51,39 @@ void IffWriter::WriteBytes(const void* data, std::size_t count) {
   addToCurrent(count);
 }
 
+namespace {
+
+// Native values in big-endian order, as whole words so the loops stay simple to vectorise.
+std::uint16_t BigEndian(std::uint16_t v) {
+  if constexpr (std::endian::native == std::endian::little) return std::uint16_t(v << 8 | v >> 8);
+  return v;
+}
+
+std::uint32_t BigEndian(std::uint32_t w) {
+  if constexpr (std::endian::native == std::endian::little)
+    return w << 24 | (w & 0xFF00u) << 8 | (w >> 8 & 0xFF00u) | w >> 24;
+  return w;
+}
+
+}  // namespace
+
 void IffWriter::WriteU16BE(const std::uint16_t* values, std::size_t count) {
   if (!open_ || count == 0) return;
   unsigned char* out = grow(2 * count);
-  for (std::size_t i = 0; i < count; ++i) StoreU16BE(out + 2 * i, values[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint16_t v = BigEndian(values[i]);
+    std::memcpy(out + 2 * i, &v, 2);
+  }
   addToCurrent(2 * count);
 }
 
 void IffWriter::WriteF32BE(const float* values, std::size_t count) {
   if (!open_ || count == 0) return;
   unsigned char* out = grow(4 * count);
-  for (std::size_t i = 0; i < count; ++i) StoreF32BE(out + 4 * i, values[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t v = BigEndian(std::bit_cast<std::uint32_t>(values[i]));
+    std::memcpy(out + 4 * i, &v, 4);
+  }
   addToCurrent(4 * count);
 }
 

@@ -30,6 +30,8 @@ class IffWriter {
 
   void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   const std::string& bytes() const { return bytes_; }
+  // Hands the bytes over, leaving the writer empty.
+  std::string release() { return std::move(bytes_); }
 
  private:
   struct OpenChunk {

@@ -3,7 +3,7 @@
 #include "bolt_instance.h"
 #include "dialogs/assign_targets_dialog.h"
 #include "module_state.h"
-#include "ui/headless/platform_toolkit.h"
+#include "ui/module_toolkit.h"
 
 // The dialogs run on the platform's toolkit, reached through the module's lookup function
 // (the one the instance's module stored), so the dialog and its message boxes use the same
@@ -15,7 +15,7 @@ extern "C" std::int32_t TqLayoutInterfaceActivate(std::int32_t, LWGlobalFunc* gl
   try {
     LWGlobalFunc* lookup =
         instance->module && instance->module->hostGlobal ? instance->module->hostGlobal : global;
-    const auto toolkit = tq::ui::MakePlatformToolkit(lookup);
+    const auto toolkit = tq::ui::MakeModuleToolkit(lookup);
     tq::AssignTargetsDialog dialog(*toolkit, *instance);
     dialog.runModal();
   } catch (...) {

@@ -7,8 +7,32 @@
 
 namespace tq {
 
+namespace {
+
+// Room for more elements, growing geometrically so that many small bolts stay linear.
+template <class T>
+void MakeRoom(std::vector<T>& v, std::size_t more) {
+  const std::size_t need = v.size() + more;
+  if (need > v.capacity()) v.reserve(need > 2 * v.capacity() ? need : 2 * v.capacity());
+}
+
+}  // namespace
+
+void LwobBuilder::ExpectPoints(std::int32_t count) {
+  if (count <= 0) return;
+  MakeRoom(points_, 3 * std::size_t(count));
+  // A bolt's two-point segments take four numbers per point.
+  MakeRoom(polygons_, 4 * std::size_t(count));
+}
+
 void LwobBuilder::AddPoints(std::int32_t count, const float* xyz) {
   if (count <= 0 || !xyz) return;
+  if (count == 1) {  // the emitter's case: one point per call
+    points_.push_back(xyz[0]);
+    points_.push_back(xyz[1]);
+    points_.push_back(xyz[2]);
+    return;
+  }
   points_.insert(points_.end(), xyz, xyz + 3 * std::size_t(count));
 }
 
@@ -74,7 +98,7 @@ std::string LwobBuilder::objectBytes() const {
     }
   }
   w.CloseForm();
-  return w.bytes();
+  return w.release();
 }
 
 bool LwobBuilder::Finish() {

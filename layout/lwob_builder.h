@@ -24,7 +24,8 @@ class LwobBuilder final : public GeometrySink {
 
   void Begin() override {}
   void End() override { indexBase_ = std::uint32_t(points_.size() / 3); }
-  void ExpectPoints(std::int32_t) override {}
+  // Only makes room: the file does not depend on it.
+  void ExpectPoints(std::int32_t count) override;
   void AddPoints(std::int32_t count, const float* xyz) override;
   // The 1-based position of the first surface of that exact name, reported as known; else
   // the surface count plus 1, reported new, without storing anything.
