@@ -1,10 +1,12 @@
 // Bolt object file: the reader, then the generator and the emission of whatever it read, with
 // the values exactly as the file gives them so that the generator's own limits are what keeps
 // it bounded. The record must also survive its own text form: writing it and reading that back
-// gives the same text again.
+// gives the same text again. A bolt is emitted exactly when all its points fit 32-bit floats.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "core/bolt_emission.h"
@@ -13,6 +15,19 @@
 #include "counting_sink.h"
 
 namespace {
+
+bool FitsFloat(double v) {
+  return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
+
+bool FitsFloats(const tq::Bolt& chain) {
+  for (const tq::BoltNode* n = chain.head; n; n = n->next) {
+    if (!FitsFloat(n->position.x) || !FitsFloat(n->position.y) || !FitsFloat(n->position.z))
+      return false;
+    if (n->branch && !FitsFloats(*n->branch)) return false;
+  }
+  return true;
+}
 
 tq::SurfaceBlock MakeSurface() {
   tq::SurfaceBlock s;
@@ -44,8 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!bolt) return 0;
   TQFUZZ_CHECK(tq::CountNodes(*bolt) <= tq::kMaxBoltNodes);
 
+  // Emitted exactly when every point fits the sink's floats; a refused bolt reaches no sink.
+  const bool fits = FitsFloats(*bolt);
   tqfuzz::CountingSink plain;
-  TQFUZZ_CHECK(tq::EmitBolt(nullptr, record.MakeCurve != 0, plain, *bolt));
+  TQFUZZ_CHECK(tq::EmitBolt(nullptr, record.MakeCurve != 0, plain, *bolt) == fits);
+  if (!fits) {
+    TQFUZZ_CHECK(plain.bolts == 0 && plain.points == 0 && plain.polygons == 0);
+    return 0;
+  }
   TQFUZZ_CHECK(plain.bolts == 1 && plain.points == tq::CountNodes(*bolt));
 
   // The same bolt once more with a surface, as a Layout target with a surface file emits it.
