@@ -151,7 +151,9 @@ void EvaluateInstance(BoltInstance& instance, LWObjReplacementAccess& access,
   instance.sceneInfo =
       static_cast<const LWSceneInfo*>(module->hostGlobal(LW_SCENE_INFO_NAME, LW_GLOBAL_TRANSIENT));
   if (!instance.sceneInfo) return;
-  const double step = 1.0 / instance.sceneInfo->framesPerSecond;
+  // Without a usable frame rate there is no next frame: positions are taken at the frame.
+  const double fps = instance.sceneInfo->framesPerSecond;
+  const double step = fps > 0.0 && std::isfinite(fps) ? 1.0 / fps : 0.0;
   access.newFilename = instance.Name;
   FrameEvaluation(instance, *module, access, step).run();
 }

@@ -3,10 +3,12 @@
 // instance's Name, whose name then goes into the access record.
 //
 // The object always holds point 0 at the source's origin. Positions are taken one frame
-// after the frame's time. A bolt the generator refuses as too large, or one whose points
-// would not all get 16-bit point numbers in this frame's object, is left out, so the file
-// stays valid. An inert instance, or a StrikeMode outside 0 ... 2, builds nothing and leaves
-// the access record alone.
+// after the frame's time (at the frame itself when the scene's frame rate is not a positive
+// number). A bolt the generator refuses as too large, or one whose points would not all get
+// 16-bit point numbers in this frame's object, is left out, so the file stays valid; so is a
+// target whose place in the source's axes is not finite (degenerate axes). An inert
+// instance, or a StrikeMode outside 0 ... 2, builds nothing and leaves the access record
+// alone.
 #pragma once
 
 #include "bolt_instance.h"

@@ -87,6 +87,34 @@ TEST_F(EvaluationTest, PositionsAreTakenOneFrameAhead) {
   for (double t : host.queryTimes) EXPECT_DOUBLE_EQ(t, 9.0 / 30.0 + 1.0 / 30.0);
 }
 
+TEST_F(EvaluationTest, WithoutAUsableFrameRatePositionsAreTakenAtTheFrame) {
+  addTarget({3, 0, 0});
+  for (double fps : {0.0, -24.0, kNaN, kInf}) {
+    SCOPED_TRACE(fps);
+    host.sceneInfo.framesPerSecond = fps;
+    host.queryTimes.clear();
+    LWObjReplacementAccess access = tqtest::AccessFor(source, 6, 30.0);
+    tq::EvaluateInstance(*instance, access, layout);
+    ASSERT_FALSE(host.queryTimes.empty());
+    for (double t : host.queryTimes) EXPECT_EQ(t, 6.0 / 30.0);
+    EXPECT_EQ(Ends(tqtest::ParseLwob(tqtest::ReadFile("tquill.lwo"))).size(), 1u);
+  }
+}
+
+TEST_F(EvaluationTest, DegenerateSourceAxesStrikeNothingInAnyMode) {
+  host.item(source).right = {0, 0, 0};  // no inverse; the transpose loses a direction
+  host.item(source).up = {0, 0, 0};
+  host.item(source).forward = {kNaN, 0, 0};
+  addTarget({3, 1, 0});
+  for (std::int32_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    instance->StrikeMode = mode;
+    const LwobObject obj = evaluate(1);
+    ASSERT_TRUE(obj.valid) << obj.error;
+    EXPECT_EQ(obj.pointCount(), 1u);
+  }
+}
+
 TEST_F(EvaluationTest, RadiusTest) {
   struct Case {
     double radius;
