@@ -1,6 +1,7 @@
-// The Layout module's scene block: the load callback fed the input line by line through a
-// host load state, then a save. The saved block must be stable: loading it and saving again
-// twice (each load reverses the targets) gives the same lines back.
+// The Layout module's scene block: the load callback (the one the handler activation hands
+// the host) fed the input line by line through a host load state, then a save and a copy. The saved
+// block must be stable: loading it and saving again twice (each load reverses the targets) gives
+// the same lines back.
 //
 // Every target made reads "default.tgt" of the current folder; run_all.sh runs the harness
 // in a folder without one. The first byte picks how the fake host delivers a line: the line
@@ -8,12 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bolt_instance.h"
 #include "counting_sink.h"
+#include "handler_activation.h"
 #include "scene_block.h"
 
 namespace {
@@ -56,19 +59,44 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string> Save(const tq::BoltInstance& instance) {
+// The callbacks the handler activation hands the host, exactly as the host calls them.
+const LWObjReplacementHandler& Callbacks() {
+  static const LWObjReplacementHandler record = [] {
+    LWObjReplacementHandler r{};
+    tq::FillHandlerRecord(r);
+    return r;
+  }();
+  return record;
+}
+
+struct InstanceDeleter {
+  void operator()(void* instance) const { Callbacks().destroy(instance); }
+};
+using Instance = std::unique_ptr<void, InstanceDeleter>;
+
+Instance Create() {
+  Instance instance(Callbacks().create(nullptr, LW_NULL_ITEM));
+  TQFUZZ_CHECK(instance != nullptr);
+  return instance;
+}
+
+std::vector<std::string> Save(const Instance& instance) {
   FakeSave save;
   const LWSaveState state{LW_IO_TEXT, &save, &FakeSave::Write};
-  tq::SaveInstance(instance, state);
+  TQFUZZ_CHECK(Callbacks().save(instance.get(), &state) == 0);
   return save.lines;
 }
 
-std::unique_ptr<tq::BoltInstance> Load(std::vector<std::string> lines, bool overstate) {
-  auto instance = tq::CreateInstance(nullptr);
+Instance Load(std::vector<std::string> lines, bool overstate) {
+  Instance instance = Create();
   FakeLoad load{std::move(lines), 0, overstate};
   const LWLoadState state{LW_IO_TEXT, &load, &FakeLoad::Read};
-  tq::LoadInstance(*instance, state);
+  TQFUZZ_CHECK(Callbacks().load(instance.get(), &state) == 0);
   return instance;
+}
+
+const tq::BoltInstance& Bolt(const Instance& instance) {
+  return *static_cast<const tq::BoltInstance*>(instance.get());
 }
 
 }  // namespace
@@ -78,18 +106,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool overstate = (data[0] & 1) != 0;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  const auto first = Load(SplitLines(text), overstate);
-  TQFUZZ_CHECK(std::memchr(first->Name, '\0', sizeof first->Name) != nullptr);
-  for (const tq::TargetPtr& t : first->targets)
+  const Instance first = Load(SplitLines(text), overstate);
+  TQFUZZ_CHECK(std::memchr(Bolt(first).Name, '\0', sizeof Bolt(first).Name) != nullptr);
+  for (const tq::TargetPtr& t : Bolt(first).targets)
     TQFUZZ_CHECK(t && std::memchr(t->Surface, '\0', sizeof t->Surface) != nullptr);
 
-  const std::vector<std::string> saved = Save(*first);
+  const std::vector<std::string> saved = Save(first);
   TQFUZZ_CHECK(saved.size() >= 4 && saved.front() == "Version 1" && saved.back() == "End");
   for (const std::string& line : saved) TQFUZZ_CHECK(line.size() < tq::kSceneLineCapacity);
 
-  const auto second = Load(saved, false);
-  TQFUZZ_CHECK(second->targets.size() == first->targets.size());
-  const auto third = Load(Save(*second), false);
-  TQFUZZ_CHECK(Save(*third) == saved);
+  // A copy (as when the host clones the object) saves the same block.
+  const Instance copy = Create();
+  TQFUZZ_CHECK(Callbacks().copy(first.get(), copy.get()) == 0);
+  TQFUZZ_CHECK(Save(copy) == saved);
+
+  const Instance second = Load(saved, false);
+  TQFUZZ_CHECK(Bolt(second).targets.size() == Bolt(first).targets.size());
+  const Instance third = Load(Save(second), false);
+  TQFUZZ_CHECK(Save(third) == saved);
   return 0;
 }
