@@ -1,6 +1,7 @@
 #include "dialogs/assign_targets_dialog.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "dialogs/assign_targets_template.h"
 #include "dialogs/dialog_host_services.h"
@@ -39,16 +40,6 @@ TargetEntry* AssignTargetsDialog::entryOf(int list, int row) const {
 int AssignTargetsDialog::addRow(int list, TargetEntry* entry) {
   return window().addRow(list, ItemName(instance_, entry->item),
                          reinterpret_cast<std::uintptr_t>(entry));
-}
-
-TargetPtr AssignTargetsDialog::take(TargetEntry* entry) {
-  for (std::size_t i = 0; i < rowEntries_.size(); ++i) {
-    if (rowEntries_[i].get() != entry) continue;
-    TargetPtr out = std::move(rowEntries_[i]);
-    rowEntries_.erase(rowEntries_.begin() + std::ptrdiff_t(i));
-    return out;
-  }
-  return nullptr;
 }
 
 void AssignTargetsDialog::onInit() {
@@ -218,8 +209,13 @@ void AssignTargetsDialog::randomize() {
 void AssignTargetsDialog::onOk() {
   if (!updateData(true)) return;
   ClearTargets(instance_);
-  for (int r = window().rowCount(kTargets) - 1; r >= 0; --r)
-    PushTarget(instance_, take(entryOf(kTargets, r)));
+  // Each row's entry found by one lookup, so a scene of many items closes at once.
+  std::unordered_map<const TargetEntry*, TargetPtr*> owners;
+  for (TargetPtr& entry : rowEntries_) owners.emplace(entry.get(), &entry);
+  for (int r = window().rowCount(kTargets) - 1; r >= 0; --r) {
+    const auto owner = owners.find(entryOf(kTargets, r));
+    if (owner != owners.end()) PushTarget(instance_, std::move(*owner->second));
+  }
   for (TargetPtr& entry : rowEntries_) ReleaseTarget(std::move(entry));
   rowEntries_.clear();
   endDialog(ui::kIdOk);

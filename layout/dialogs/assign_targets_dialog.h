@@ -40,7 +40,6 @@ class AssignTargetsDialog final : public ui::Dialog {
   void setParameters();
   void strikeSequence();
   void randomize();
-  TargetPtr take(TargetEntry* entry);
 
   BoltInstance& instance_;
   std::int32_t strikeMode_ = -1;

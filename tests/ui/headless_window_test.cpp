@@ -126,6 +126,40 @@ TEST(HeadlessWindow, FocusRowFollowsItsRowAsRowsComeAndGo) {
   });
 }
 
+TEST(HeadlessWindow, RowsKeepTheirTextsAndDataAsOthersComeAndGo) {
+  HeadlessToolkit ui;
+  TestDialog dialog(ui);
+  RunWithRows(ui, dialog, [&](HeadlessWindow& w) {
+    const auto texts = [&](int id) {
+      std::vector<std::string> out;
+      for (int r = 0; r < w.rowCount(id); ++r) out.push_back(w.rowText(id, r));
+      return out;
+    };
+    // Rows that tie sort after the rows they tie with.
+    w.addRow(test::kList, "c", 7);
+    EXPECT_EQ(texts(test::kList), (std::vector<std::string>{"a", "b", "C", "c", "D", "e"}));
+    EXPECT_EQ(w.rowData(test::kList, 3), 7u);
+    w.deleteRow(test::kList, 1);
+    w.deleteRow(test::kList, 3);
+    w.addRow(test::kList, "bb", 1);
+    w.addRow(test::kList, "0", 2);
+    w.addRow(test::kList, "z", 3);
+    EXPECT_EQ(texts(test::kList), (std::vector<std::string>{"0", "a", "bb", "C", "c", "e", "z"}));
+    EXPECT_EQ(w.rowData(test::kList, 4), 7u);
+    EXPECT_EQ(w.findRowPrefix(test::kList, "B"), 2);
+    // A row put in the place of another, as a refresh does, takes over only that place.
+    w.addRow(test::kPlain, "one", 1);
+    w.addRow(test::kPlain, "two", 2);
+    w.insertRow(test::kPlain, 0, "ONE", 3);
+    w.deleteRow(test::kPlain, 1);
+    EXPECT_EQ(texts(test::kPlain), (std::vector<std::string>{"ONE", "two"}));
+    EXPECT_EQ(w.rowData(test::kPlain, 0), 3u);
+    w.clearRows(test::kList);
+    w.addRow(test::kList, "x", 0);
+    EXPECT_EQ(texts(test::kList), (std::vector<std::string>{"x"}));
+  });
+}
+
 TEST(HeadlessWindow, ComboBoxChoosesOneRow) {
   HeadlessToolkit ui;
   TestDialog dialog(ui);

@@ -86,7 +86,7 @@ int HeadlessWindow::findRow(int id, std::string_view text) const {
   const Control* c = control(id);
   if (!c) return -1;
   for (std::size_t r = 0; r < c->rows.size(); ++r)
-    if (c->rows[r].text == text) return int(r);
+    if (textOf(*c, c->rows[r]) == text) return int(r);
   return -1;
 }
 
@@ -328,7 +328,16 @@ int HeadlessWindow::rowCount(int id) const {
 int HeadlessWindow::insertAt(Control& c, int index, std::string_view text, std::uintptr_t data) {
   const int n = int(c.rows.size());
   if (index < 0 || index > n) index = n;
-  c.rows.insert(c.rows.begin() + index, Row{std::string(text), data, false});
+  std::uint32_t slot = 0;
+  if (c.freeTexts.empty()) {
+    slot = std::uint32_t(c.texts.size());
+    c.texts.emplace_back(text);
+  } else {
+    slot = c.freeTexts.back();
+    c.texts[slot] = text;
+    c.freeTexts.pop_back();
+  }
+  c.rows.insert(c.rows.begin() + index, Row{slot, data, false});
   if (n > 0 && c.focusPlaced && index <= c.focusRow) ++c.focusRow;
   if (n > 0 && c.focusPlaced && index <= c.anchorRow) ++c.anchorRow;
   if (c.current >= index) ++c.current;
@@ -340,10 +349,12 @@ int HeadlessWindow::addRow(int id, std::string_view text, std::uintptr_t data) {
   if (!c || (!isList(*c) && !isCombo(*c))) return -1;
   int index = int(c->rows.size());
   if (c->source->styles & kSorted) {
-    index = 0;
-    while (index < int(c->rows.size()) &&
-           CompareRowText(c->rows[std::size_t(index)].text, text) <= 0)
-      ++index;
+    // After every row that sorts before it or with it, found by halving as the platform
+    // does, so filling a long list stays quick.
+    const auto after = std::upper_bound(
+        c->rows.begin(), c->rows.end(), text,
+        [c](std::string_view t, const Row& r) { return CompareRowText(t, textOf(*c, r)) < 0; });
+    index = int(after - c->rows.begin());
   }
   return insertAt(*c, index, text, data);
 }
@@ -357,6 +368,7 @@ int HeadlessWindow::insertRow(int id, int index, std::string_view text, std::uin
 void HeadlessWindow::deleteRow(int id, int row) {
   Control* c = control(id);
   if (!c || row < 0 || row >= int(c->rows.size())) return;
+  c->freeTexts.push_back(c->rows[std::size_t(row)].text);
   c->rows.erase(c->rows.begin() + row);
   const int last = int(c->rows.size()) - 1;
   if (row < c->focusRow) --c->focusRow;
@@ -373,6 +385,8 @@ void HeadlessWindow::clearRows(int id) {
   Control* c = control(id);
   if (!c) return;
   c->rows.clear();
+  c->texts.clear();
+  c->freeTexts.clear();
   c->focusRow = 0;
   c->anchorRow = 0;
   c->focusPlaced = false;
@@ -382,7 +396,7 @@ void HeadlessWindow::clearRows(int id) {
 std::string HeadlessWindow::rowText(int id, int row) const {
   const Control* c = control(id);
   if (!c || row < 0 || row >= int(c->rows.size())) return {};
-  return c->rows[std::size_t(row)].text;
+  return textOf(*c, c->rows[std::size_t(row)]);
 }
 
 std::uintptr_t HeadlessWindow::rowData(int id, int row) const {
@@ -395,7 +409,7 @@ int HeadlessWindow::findRowPrefix(int id, std::string_view prefix) const {
   const Control* c = control(id);
   if (!c) return -1;
   for (std::size_t r = 0; r < c->rows.size(); ++r)
-    if (StartsWithIgnoringCase(c->rows[r].text, prefix)) return int(r);
+    if (StartsWithIgnoringCase(textOf(*c, c->rows[r]), prefix)) return int(r);
   return -1;
 }
 
@@ -448,7 +462,7 @@ void HeadlessWindow::setCurrentRow(int id, int row) {
     return;
   }
   c->current = row;
-  c->text = c->rows[std::size_t(row)].text;
+  c->text = textOf(*c, c->rows[std::size_t(row)]);
 }
 
 void HeadlessWindow::endDialog(int result) {

@@ -114,8 +114,10 @@ class HeadlessWindow final : public DialogWindow {
   void endDialog(int result) override;
 
  private:
+  // A row in list order. Its text is kept apart, in its control's texts, so that rows
+  // moving up and down as others come and go move only these small records.
   struct Row {
-    std::string text;
+    std::uint32_t text = 0;  // slot in Control::texts
     std::uintptr_t data = 0;
     bool selected = false;
   };
@@ -126,6 +128,8 @@ class HeadlessWindow final : public DialogWindow {
     bool checked = false;
     bool textSelected = false;
     std::vector<Row> rows;
+    std::vector<std::string> texts;        // row texts by slot
+    std::vector<std::uint32_t> freeTexts;  // slots of deleted rows, taken again first
     int focusRow = 0;
     int anchorRow = 0;
     bool focusPlaced = false;  // until the user moves it, the mark stays on the top row
@@ -143,6 +147,7 @@ class HeadlessWindow final : public DialogWindow {
   void moveFocus(int id);
   void notify(int id, Notification n);
   int insertAt(Control& c, int index, std::string_view text, std::uintptr_t data);
+  static const std::string& textOf(const Control& c, const Row& row) { return c.texts[row.text]; }
   int nextTabStop(int after) const;
 
   Dialog& dialog_;

@@ -1,0 +1,72 @@
+// Long lists in the headless dialog backend: a sorted list filled in no particular order,
+// as Items in Scene is for a scene of many items, and every row of an unsorted list put
+// anew in its place, as the Strike Sequence dialog does for Apply, Set Frames or Clear
+// Frames over the whole frame list.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ui/dialog.h"
+#include "ui/headless/headless_toolkit.h"
+#include "ui/headless/headless_window.h"
+
+namespace {
+
+using namespace tq::ui;
+
+constexpr int kSortedList = 10;
+constexpr int kPlainList = 11;
+
+constexpr ControlTemplate kControls[] = {
+    {kSortedList, ControlKind::ListBox, "", 0, 0, 100, 100,
+     kSorted | kExtendedSelection | kNotify | kVerticalScroll},
+    {kPlainList, ControlKind::ListBox, "", 0, 0, 100, 100, kExtendedSelection | kNotify},
+};
+constexpr DialogTemplate kTemplate{900, 200,     200,         "MS Sans Serif",
+                                   8,   "Lists", kModalFrame, kControls};
+
+class ListDialog final : public Dialog {
+ public:
+  explicit ListDialog(Toolkit& toolkit) : Dialog(toolkit, kTemplate) {}
+};
+
+std::vector<std::string> Names(std::int64_t count) {
+  std::mt19937 random(7);
+  std::vector<std::string> names;
+  for (std::int64_t i = 0; i < count; ++i) names.push_back("Item" + std::to_string(random()));
+  return names;
+}
+
+void BM_FillSortedList(benchmark::State& state) {
+  HeadlessToolkit toolkit;
+  ListDialog dialog(toolkit);
+  const std::vector<std::string> names = Names(state.range(0));
+  for (auto _ : state) {
+    HeadlessWindow window(dialog);
+    for (const std::string& name : names) window.addRow(kSortedList, name, 0);
+    benchmark::DoNotOptimize(window.rowCount(kSortedList));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FillSortedList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshEveryRow(benchmark::State& state) {
+  HeadlessToolkit toolkit;
+  ListDialog dialog(toolkit);
+  HeadlessWindow window(dialog);
+  const int rows = int(state.range(0));
+  for (int r = 0; r < rows; ++r) window.addRow(kPlainList, "[X] " + std::to_string(r), 0);
+  for (auto _ : state) {
+    for (int r = 0; r < rows; ++r) {
+      window.insertRow(kPlainList, r, "[  ] " + std::to_string(r), 0);
+      window.deleteRow(kPlainList, r + 1);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RefreshEveryRow)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+}  // namespace
