@@ -13,6 +13,15 @@ namespace tq {
 
 struct ModuleState;
 
+inline constexpr int kFileRequestLength = 80;
+
+// The folder a file request starts in, kept for one button: "." at the button's first use
+// after the library is loaded, and from then on passed as the host's request left it.
+struct RequestFolder {
+  char path[kFileRequestLength] = {};
+  bool used = false;
+};
+
 struct LayoutModule {
   LayoutModule() noexcept;
 
@@ -24,10 +33,10 @@ struct LayoutModule {
   // Folders the dialogs' file requests start in, one per button, each "." at its first use
   // and then as the host's request left it: Browse, Load and Save of the target parameters
   // and the envelope export.
-  char browseFolder[80] = {};
-  char loadFolder[80] = {};
-  char saveFolder[80] = {};
-  char exportFolder[80] = {};
+  RequestFolder browseFolder;
+  RequestFolder loadFolder;
+  RequestFolder saveFolder;
+  RequestFolder exportFolder;
 };
 
 // The library's one context.

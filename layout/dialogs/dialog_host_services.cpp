@@ -34,14 +34,17 @@ SceneFrames LookUpSceneFrames(const BoltInstance& instance) {
 std::optional<std::string> RequestFile(const BoltInstance& instance, const char* title,
                                        const char* filter, RequestFolder& folder) {
   auto* request = reinterpret_cast<LWFileRequestFunc*>(LookUp(instance, LW_FILE_REQUEST_NAME));
-  if (folder[0] == '\0') std::strcpy(folder, ".");
+  if (!folder.used) {
+    std::strcpy(folder.path, ".");
+    folder.used = true;
+  }
   if (!request) return std::nullopt;
   char name[kFileRequestLength] = {};
   char fullName[kFileRequestLength] = {};
   std::strncpy(name, filter, kFileRequestLength - 1);
-  const std::int32_t chosen = request(title, name, folder, fullName, kFileRequestLength);
+  const std::int32_t chosen = request(title, name, folder.path, fullName, kFileRequestLength);
   // Whatever the host left, the buffers end inside their length.
-  folder[kFileRequestLength - 1] = '\0';
+  folder.path[kFileRequestLength - 1] = '\0';
   fullName[kFileRequestLength - 1] = '\0';
   if (!chosen || fullName[0] == '\0') return std::nullopt;
   return std::string(fullName);

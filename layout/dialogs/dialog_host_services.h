@@ -8,14 +8,9 @@
 #include <string>
 
 #include "bolt_instance.h"
+#include "layout_module.h"
 
 namespace tq {
-
-inline constexpr int kFileRequestLength = 80;
-
-// A folder a file request starts in, kept by the module for one button: "." at its first
-// use, afterwards as the host's request left it.
-using RequestFolder = char[kFileRequestLength];
 
 std::string ItemName(const BoltInstance& instance, LWItemID item);
 
@@ -28,9 +23,9 @@ struct SceneFrames {
 };
 SceneFrames LookUpSceneFrames(const BoltInstance& instance);
 
-// Calls "File Request" with the title, a name buffer preset to filter, the folder and the
-// length 80. The chosen full name, or nothing when the user cancelled or there is no
-// service.
+// Calls "File Request" with the title, a name buffer preset to filter, the folder's path
+// (RequestFolder) and the length 80. The chosen full name, or nothing when the user cancelled or
+// there is no service.
 std::optional<std::string> RequestFile(const BoltInstance& instance, const char* title,
                                        const char* filter, RequestFolder& folder);
 
