@@ -3,8 +3,12 @@
 #include "dialog_test_host.h"
 #include "dialogs/assign_targets_dialog.h"
 #include "dialogs/assign_targets_template.h"
+#include "dialogs/random_strike_template.h"
+#include "dialogs/strike_sequence_template.h"
 #include "dialogs/target_parameters_template.h"
 #include "fixed_text.h"
+#include "layout_module.h"
+#include "random_source.h"
 
 namespace tqdialogs {
 namespace {
@@ -269,6 +273,70 @@ TEST_F(AssignTargets, SetParametersCancelledWritesNothingBack) {
   dialog.runModal();
   EXPECT_EQ(instance->targets.front()->parameters.Branches, 0);
   EXPECT_EQ(instance->targets.front()->Flags, 0);
+}
+
+TEST_F(AssignTargets, StrikeSequenceAndRandomizeActOnEverySelectedTarget) {
+  auto instance = host.newInstance({ball, lamp, source});
+  for (auto& t : instance->targets) t->parameters.Branches = int(t->item & 0xF);
+  instance->targets[0]->strikeFrames[0] = 0xF0;  // ball: frames 0 to 3 never struck
+  const tq::TargetEntry lampBefore = *instance->targets[1];
+  tq::RandomSource expected = tq::TheLayoutModule().strikeRandom;
+  host.ui.queueDriver([&](HeadlessWindow& w) {
+    // Targets: ball, Lamp, Source; ball (the first selected) is the template.
+    w.clickRow(kTargets, 2);
+    w.clickRow(kTargets, 0, kControl);
+    host.ui.queueDriver([](HeadlessWindow& s) {
+      EXPECT_EQ(s.dialogTemplate().resourceId, 105);
+      EXPECT_EQ(s.rowText(tq::strike_sequence::kFrameList, 0), "[  ] 1");
+      s.clickRow(tq::strike_sequence::kFrameList, 0);
+      s.press(tq::strike_sequence::kSetFrames);
+      s.typeText(tq::strike_sequence::kProbability, "40");
+      s.press(kOk);
+    });
+    w.press(kStrikeSequence);
+    EXPECT_EQ(w.raisedCount(), 1);
+    host.ui.queueDriver([](HeadlessWindow& r) {
+      EXPECT_EQ(r.dialogTemplate().resourceId, 108);
+      EXPECT_EQ(r.text(tq::random_strike::kProbability), "40");
+      EXPECT_EQ(r.text(tq::random_strike::kStartFrame), "1");
+      EXPECT_EQ(r.text(tq::random_strike::kEndFrame), "10");
+      r.typeText(tq::random_strike::kProbability, "0");
+      r.typeText(tq::random_strike::kEndFrame, "5");
+      r.tick(tq::random_strike::kBranchSeed, false);
+      r.press(kOk);
+    });
+    w.press(kRandomize);
+    EXPECT_EQ(w.raisedCount(), 2);
+    w.press(kOk);
+  });
+  tq::AssignTargetsDialog dialog(host.ui, *instance);
+  dialog.runModal();
+  // The template's frames are drawn first, then each selected row's frames and its seed.
+  for (int i = 0; i < 5; ++i) expected.nextUnit(0);
+  std::vector<std::int32_t> shapeSeeds;
+  for (int target = 0; target < 2; ++target) {
+    for (int i = 0; i < 5; ++i) expected.nextUnit(0);
+    shapeSeeds.push_back(expected.nextInt(0));
+  }
+  EXPECT_EQ(tq::TheLayoutModule().strikeRandom.state(), expected.state());
+  ASSERT_EQ(Targets(*instance), (std::vector<LWItemID>{ball, lamp, source}));
+  std::size_t next = 0;
+  for (const auto& t : instance->targets) {
+    if (t->item == lamp) {
+      EXPECT_EQ(t->strikeFrames, lampBefore.strikeFrames);
+      EXPECT_DOUBLE_EQ(t->StrikeProbability, 1.0);
+      EXPECT_EQ(t->parameters.BoltSeed, 1);
+      continue;
+    }
+    // The strike sequence's frames and probability (frames 0 to 3 of the template, frame 1
+    // set there), then frames 1 to 5 cleared at 0 %; the branch seed kept.
+    EXPECT_EQ(t->strikeFrames[0], 0xC0) << t->item;
+    EXPECT_EQ(t->strikeFrames[1], 0xFF) << t->item;
+    EXPECT_DOUBLE_EQ(t->StrikeProbability, 0.0);
+    EXPECT_EQ(t->parameters.BoltSeed, shapeSeeds[next++]);
+    EXPECT_EQ(t->parameters.BranchSeed, 1);
+    EXPECT_EQ(t->parameters.Branches, int(t->item & 0xF));
+  }
 }
 
 TEST_F(AssignTargets, WithoutItemInfoNoTargetIsLost) {

@@ -6,6 +6,7 @@
 #include "dialogs/strike_sequence_dialog.h"
 #include "dialogs/strike_sequence_template.h"
 #include "layout_module.h"
+#include "random_source.h"
 
 namespace tqdialogs {
 namespace {
@@ -79,6 +80,10 @@ TEST_F(StrikeSequence, ProbabilityFieldIsCheckedWhenLeftAndOnOk) {
 }
 
 TEST_F(StrikeSequence, FirstDrawsOfAFreshModuleAtHalf) {
+  tq::RandomSource fresh = tq::TheLayoutModule().strikeRandom;
+  EXPECT_NEAR(fresh.nextUnit(0), 0.989, 0.0005);
+  EXPECT_NEAR(fresh.nextUnit(0), 0.382, 0.0005);
+  EXPECT_NEAR(fresh.nextUnit(0), 0.786, 0.0005);
   Run([](HeadlessWindow& w) {
     w.typeText(kProbability, "50");
     w.leaveField(kProbability);
