@@ -1,0 +1,89 @@
+// The real zarqi_lw.p in a host without our dialog service, as LightWave runs it on
+// Windows: opening an object's interface shows the module's own Win32 Assign Targets
+// dialog, which a second thread checks against its template, fills in and confirms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// The toolkit before the template, which uses its ids.
+#include "ui/toolkit.h"
+
+#include "dialogs/assign_targets_template.h"
+#include "host/platform_ui.h"
+#include "layout_check.h"
+#include "layout_session.h"
+#include "scene_parser.h"
+#include "tests/support/temp_folder.h"
+#include "user_thread.h"
+#include "working_directory.h"
+
+#ifndef TQ_MODULE_DIR
+#error "TQ_MODULE_DIR must name the folder holding zarqi_lw.p"
+#endif
+
+namespace tqtest {
+namespace {
+
+TEST(ModuleDialogs, TheInterfaceOfTheRealModuleIsAWin32Dialog) {
+  const std::string folder = MakeTempFolder("tq-win32-module-");
+  ASSERT_FALSE(folder.empty());
+  {
+    tqhost::ScopedWorkingDirectory inside(folder);
+    ASSERT_TRUE(inside.ok()) << inside.error();
+    tqhost::Scene scene;
+    std::string error;
+    ASSERT_TRUE(
+        tqhost::ParseScene("ThunderquillScene 1\nFirstFrame 1\nLastFrame 10\n"
+                           "Object Cloud\n  Plugin ObjReplacementHandler Thunderquill\n"
+                           "Version 1\nStrikeMode 0\nName tquill.lwo\nEnd\n"
+                           "  EndPlugin\nObject Rod\nObject Ball\n",
+                           "win32.scene", scene, error))
+        << error;
+    auto session =
+        tqhost::LayoutSession::Start(std::string(TQ_MODULE_DIR) + "/zarqi_lw.p", scene, error);
+    ASSERT_TRUE(session) << error;
+    session->host().hideService(TQ_PLATFORM_UI_NAME);
+
+    UserThread user([](UserThread& u) {
+      HWND w = u.waitForDialog();
+      if (!w) return;
+      for (const std::string& d : CheckLayout(w, tq::kAssignTargetsTemplate)) u.fail(d);
+      u.type(w, tq::assign_targets::kSourceName, "storm.lwo");
+      // Sorted as the platform sorts: Ball, Cloud, Rod.
+      u.clickRow(w, tq::assign_targets::kItemsInScene, 2);
+      u.press(w, tq::assign_targets::kAdd);
+      u.press(w, tq::ui::kIdOk);
+      u.waitUntilClosed(w);
+    });
+    const LWItemID cloud = session->carriers().front();
+    EXPECT_TRUE(session->openInterface(cloud, error)) << error;
+    const std::vector<std::string> failures = user.finish();
+    for (const std::string& f : failures) ADD_FAILURE() << f;
+
+    const std::vector<std::string> block = session->saveBlock(cloud);
+    ASSERT_GE(block.size(), 4u);
+    EXPECT_EQ(block[2], "Name storm.lwo");
+    // One target, Rod, saved by item id.
+    const std::size_t targets =
+        std::size_t(std::count_if(block.begin(), block.end(), [](const std::string& l) {
+          return l.rfind("  Target ", 0) == 0;
+        }));
+    EXPECT_EQ(targets, 1u);
+    char rod[16];
+    std::snprintf(rod, sizeof rod, "%x", unsigned(scene.findByName("Rod")->id));
+    std::string line = block[3];
+    std::transform(line.begin(), line.end(), line.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    EXPECT_NE(line.find(rod), std::string::npos) << block[3];
+    EXPECT_TRUE(session->host().messageBoxes().empty());
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tqtest
