@@ -48,11 +48,25 @@ for preset in windows-x86 windows-x64; do
 
   echo "== $preset: tests under Wine"
   log=$build/ctest.log
+  prefix=$PWD/$build/wine
+  # One Wine server for the whole run, so no test starts while an idle one shuts down.
+  WINEPREFIX=$prefix wineserver -p </dev/null >/dev/null 2>&1
   status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" 2>&1 | tee "$log" ||
     status=$?
+  if [ "$status" -eq 0 ] && [ "$preset" = windows-x86 ]; then
+    # The dialog smoke set once more as one run each, for GoogleTest's own closing line.
+    for smoke in win32_dialog_tests win32_module_dialog_tests; do
+      echo "== $preset: $smoke"
+      smoke_log=$build/$smoke.log
+      xvfb-run -a -s "-screen 0 1280x1024x24" cmake/wine-run.sh "$prefix" \
+        "$build/bin/$smoke.exe" 2>&1 | tee "$smoke_log" || status=$?
+      grep -Eq '^\[  PASSED  \] [1-9][0-9]* tests?\.' "$smoke_log" &&
+        ! grep -q '^\[  FAILED  \]' "$smoke_log" || { echo "!! $smoke did not pass" >&2; status=1; }
+    done
+  fi
   # Leaves no Wine process of this build behind for the next one.
-  WINEPREFIX=$PWD/$build/wine timeout 60 wineserver -w || WINEPREFIX=$PWD/$build/wine wineserver -k || true
+  WINEPREFIX=$prefix wineserver -k || true
   [ "$status" -eq 0 ] || exit "$status"
   require_ctest_summary "$log"
 done

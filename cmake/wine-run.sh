@@ -46,8 +46,15 @@ if ! $gtest_case; then
 fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-status=0
-wine "$@" >"$out" 2>&1 || status=$?
+# Under a heavy parallel load Wine now and then fails to launch the program at all
+# ("Application could not be started"); that is no verdict on the test, so it is retried.
+for attempt in 1 2 3; do
+  status=0
+  wine "$@" >"$out" 2>&1 || status=$?
+  [ "$status" -ne 0 ] && grep -q 'Application could not be started' "$out" || break
+  echo "wine-run.sh: Wine could not start $1 (attempt $attempt)" >&2
+  sleep 1
+done
 cat "$out"
 if [ "$status" -eq 0 ] && ! grep -Eq '^\[  (PASSED  |SKIPPED )\] ' "$out"; then
   echo "wine-run.sh: $1 ended without GoogleTest's verdict; it may not have started" >&2
