@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "bolt_census.h"
 #include "core/bolt_file.h"
@@ -113,9 +114,16 @@ TEST_F(LayoutModule, RadiusTestStrikesOnlyInsideTheRadius) {
                             "StrikeMode " + std::to_string(c.mode) + "\n" +
                                 Target("T", std::string("    StrikeRadius ") + c.radius + "\n")) +
                     Item("Light", "T", {"0 0 2 0"})));
-    const LwobObject o = EvaluateObject("Src", 3);
+    const std::string bytes = Evaluate("Src", 3);
+    LwobObject o;
+    std::string error;
+    ASSERT_TRUE(tqhost::ReadLwob(bytes, o, error)) << error;
     EXPECT_EQ(Bolts(o), c.struck ? 1u : 0u);
     EXPECT_EQ(HasPoint(o, 0, 2, 0), c.struck);
+    // A target that fails the test leaves the origin only: the 32-byte file.
+    if (!c.struck) {
+      EXPECT_EQ(bytes.size(), 32u);
+    }
     Stop();
   }
 }
@@ -268,9 +276,13 @@ TEST_F(LayoutModule, WithoutAnySurfaceEveryPolygonHasSurfaceOneAndSrfsIsEmpty) {
 }
 
 TEST_F(LayoutModule, DefaultsFileIsWrittenAtShutdownWithMakeCurveZeroAfterAStrike) {
-  // First run without a defaults file: it exists after shutdown.
+  // First run without a defaults file: it exists after shutdown, holding the built-in values.
   Start(SceneText(Carrier("Src", "0 0 0 0", "")));
   Stop();
+  std::string written;
+  ASSERT_TRUE(tq::ReadWholeFile(folder_.file("default.tqo"), written));
+  std::erase(written, '\r');  // written in the platform's line convention
+  EXPECT_EQ(written, "Thunderquill_Object_File\n1\n0\n1\n0.3\n0\n0\n0\n0\n0\n");
   tq::BoltParameters d;
   ASSERT_TRUE(tq::ReadBoltFileAt(folder_.file("default.tqo"), d));
 
@@ -317,18 +329,102 @@ TEST_F(LayoutModule, ADeletedItemIsDroppedByTheNextEvaluation) {
 }
 
 TEST_F(LayoutModule, AStrikeFrameSwitchedOffIsNeverStruck) {
-  // Byte 0 holds frames 0 to 7: 0x0F keeps 0 to 3 only.
+  // Byte 0 holds frames 0 to 7: 0x8F keeps 0 to 3 and 7. Byte 1 at 0 removes 8 to 15.
   for (int mode = 0; mode < 3; ++mode) {
-    Start(SceneText(
-        Carrier("Src", "0 0 0 0",
-                "StrikeMode " + std::to_string(mode) + "\n" + Target("T", "    Strike 0 15\n")) +
-        Item("Object", "T", {"0 0 4 0"})));
-    for (int frame = 0; frame <= 9; ++frame)
-      EXPECT_EQ(Bolts(EvaluateObject("Src", frame)), frame <= 3 || frame >= 8 ? 1u : 0u)
+    Start(SceneText(Carrier("Src", "0 0 0 0",
+                            "StrikeMode " + std::to_string(mode) + "\n" +
+                                Target("T", "    Strike 0 143\n    Strike 1 0\n")) +
+                    Item("Object", "T", {"0 0 4 0"})));
+    for (int frame = 0; frame <= 17; ++frame)
+      EXPECT_EQ(Bolts(EvaluateObject("Src", frame)),
+                frame <= 3 || frame == 7 || frame >= 16 ? 1u : 0u)
           << "mode " << mode << " frame " << frame;
     // Frames outside the set's range are no strike frames.
     EXPECT_EQ(Bolts(EvaluateObject("Src", -1)), 0u);
     EXPECT_EQ(Bolts(EvaluateObject("Src", 2008)), 0u);
+    Stop();
+  }
+}
+
+TEST_F(LayoutModule, ANewTargetHasTheBuiltInValuesAndDefaultTgtGivesTheRest) {
+  // No "default.tgt": the Target line alone saves as the nine built-in lines, no Strike line.
+  Start(SceneText(Carrier("Src", "0 0 0 0", "  Target @T\n") + Item("Object", "T", {"0 4 0 0"})));
+  EXPECT_EQ(Save("Src"),
+            (std::vector<std::string>{
+                "Version 1", "StrikeMode 0", "Name tquill.lwo", "  Target 0x10000002",
+                "    SegLen 1.000000", "    Twist 0.300000", "    Branches 0", "    BoltSeed 1",
+                "    BranchSeed 1", "    Flags 0", "    StrikeRadius 0.000000",
+                "    StrikeProbability 1.000000", "    Surface ", "End"}));
+  Stop();
+
+  // With one: an empty saved Surface keeps the surface it names, and SegmentLimit and
+  // MakeCurve, which neither file holds, stay 0 whatever either says: the bolt is split by
+  // length. The block has no End line and is read to its end.
+  std::filesystem::create_directory(folder_.file("glow dir"));
+  WriteFile(folder_.file("glow dir/blue.srf"),
+            Form("SURF", Chunk("SURF", SurfaceChunk("Blue", 0, 0, 255, false))));
+  WriteFile(folder_.file("default.tgt"),
+            "SegLen 1\nTwist 0\nSegmentLimit 1\nMakeCurve 1\nSurface glow dir/blue.srf\n");
+  Start(
+      "ThunderquillScene 1\nObject Src\n  Plugin ObjReplacementHandler Thunderquill\n"
+      "Version 1\n  Target @T\n    Surface \n    SegmentLimit 1\n    MakeCurve 1\n"
+      "    BoltSeed 9\n  EndPlugin\nObject T\n  Key 0 0 4 0\n");
+  const std::vector<std::string> saved = Save("Src");
+  ASSERT_EQ(saved.size(), 14u);
+  EXPECT_EQ(saved[4], "    SegLen 1.000000");
+  EXPECT_EQ(saved[5], "    Twist 0.000000");
+  EXPECT_EQ(saved[7], "    BoltSeed 9");
+  EXPECT_EQ(saved[12], "    Surface glow dir/blue.srf");
+  const LwobObject o = EvaluateObject("Src", 1);
+  // Halved by length down to 1: four segments, not the two of one level.
+  EXPECT_EQ(o.pointCount(), 1u + 5u);
+  ASSERT_EQ(o.polygons.size(), 4u);
+  for (const tqhost::LwobPolygon& p : o.polygons) EXPECT_EQ(p.vertices.size(), 2u);
+  for (double y : {1.0, 2.0, 3.0, 4.0}) EXPECT_TRUE(HasPoint(o, 0, y, 0)) << y;
+  EXPECT_EQ(o.surfaceNames, std::vector<std::string>{"Blue"});
+}
+
+TEST_F(LayoutModule, TwoInstancesWithTheSameNameRewriteTheSameFile) {
+  Start(SceneText(Carrier("One", "0 0 0 0", "Name shared.lwo\n" + Target("A")) +
+                  Carrier("Two", "0 0 0 0", "Name shared.lwo\n" + Target("B")) +
+                  Item("Object", "A", {"0 1 0 0"}) + Item("Object", "B", {"0 0 2 0"})));
+  for (int frame = 1; frame <= 2; ++frame) {
+    const LwobObject one = EvaluateObject("One", frame);
+    EXPECT_EQ(lastFile_, "shared.lwo");
+    EXPECT_TRUE(HasPoint(one, 1, 0, 0));
+    EXPECT_FALSE(HasPoint(one, 0, 2, 0));
+    const LwobObject two = EvaluateObject("Two", frame);
+    EXPECT_EQ(lastFile_, "shared.lwo");
+    EXPECT_TRUE(HasPoint(two, 0, 2, 0));
+    EXPECT_FALSE(HasPoint(two, 1, 0, 0));
+  }
+}
+
+TEST_F(LayoutModule, DamagedSurfaceFilesGiveOnlyTheirCompleteChunks) {
+  const std::string green = SurfaceChunk("Green", 0, 255, 0, false);
+  // A complete SURF chunk, then one whose length runs far past the end of the file.
+  std::string cut = Form("SURF", Chunk("SURF", green));
+  cut += "SURF";
+  PutU32(cut, 0x7FFFFFF0u);
+  cut += "Lost";
+  WriteFile(folder_.file("cut.srf"), cut);
+  // Only a SURF chunk that runs past the end: no surface in the file.
+  std::string broken = "FORM";
+  PutU32(broken, 100);
+  broken += "SURFSURF";
+  PutU32(broken, 64);
+  broken += "Half";
+  WriteFile(folder_.file("broken.srf"), broken);
+  for (const auto& [file, name, data] :
+       {std::tuple<std::string, std::string, std::string>{"cut.srf", "Green", green},
+        {"broken.srf", "Default", ""}}) {
+    SCOPED_TRACE(file);
+    Start(SceneText(Carrier("Src", "0 0 0 0", Target("T", "    Surface " + file + "\n")) +
+                    Item("Object", "T", {"0 0 3 0"})));
+    const LwobObject o = EvaluateObject("Src", 1);
+    EXPECT_EQ(Bolts(o), 1u);
+    EXPECT_EQ(o.surfaceNames, std::vector<std::string>{name});
+    EXPECT_EQ(o.surfaceChunks, std::vector<std::string>{data});
     Stop();
   }
 }
