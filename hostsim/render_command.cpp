@@ -26,7 +26,8 @@ const char kRenderHelp[] =
     "Layout host, loads the Layout module (zarqi_lw.p beside this program) as Layout does,\n"
     "and evaluates every object that carries the Thunderquill handler on every frame of the\n"
     "range. The object file the module tells the host to load is copied to\n"
-    "DIR/<object>.<frame as 4 digits>.lwo.\n"
+    "DIR/<object>.<frame as 4 digits>.lwo, where <object> is the object's name with every\n"
+    "character but letters, digits, '.', '_' and '-' made '_'.\n"
     "\n"
     "  --frames A-B      frames A to B (or a single frame A), stepping by the scene's\n"
     "                    FrameStep; negative frames are written as in -5--1.\n"
@@ -43,12 +44,13 @@ const char kRenderHelp[] =
     "                    write DIR/index.html, which plays them at the scene's rate\n"
     "  --view VIEW       front (default), top, side or persp\n"
     "\n"
-    "Ranges of 100 frames or more report progress on stderr. The last line on stdout sums up\n"
-    "the frames, the bolts (chains that start at their source's origin) and the points of\n"
-    "the copied files.\n"
-    "Exit status: 0 done; 2 usage error or a scene file that cannot be read (nothing is\n"
-    "written then); 1 the module could not be run or an object file was missing, damaged or\n"
-    "could not be copied.\n";
+    "Ranges of 100 frames or more report progress on stderr. A line on stdout sums up the\n"
+    "frames, the bolts (chains that start at their source's origin) and the points of the\n"
+    "copied files; with --preview a second line counts the pictures.\n"
+    "Exit status: 0 done; 2 usage error, a --workdir that cannot be entered or a scene file\n"
+    "that cannot be read (nothing is written then); 1 the module could not be run, an object\n"
+    "file was missing, damaged or could not be copied, or the output folder, the saved scene\n"
+    "or the previews could not be written.\n";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "thunderquill render: %s\n\n%s", message.c_str(), kRenderHelp);

@@ -384,6 +384,19 @@ TEST_F(LayoutModule, ANewTargetHasTheBuiltInValuesAndDefaultTgtGivesTheRest) {
   EXPECT_EQ(o.surfaceNames, std::vector<std::string>{"Blue"});
 }
 
+TEST_F(LayoutModule, ATargetNumberOfNoItemIsDroppedByTheFirstObjectEvaluatedOnly) {
+  Start(SceneText(Carrier("First", "0 5 5 5", "Name first.lwo\n  Target 0x1A\n") +
+                  Carrier("Second", "0 5 5 5", "Name second.lwo\n  Target 0x1A\n")));
+  EXPECT_EQ(Bolts(EvaluateObject("First", 1)), 0u);
+  EXPECT_TRUE(TargetOrder("First").empty());
+  // The item count is the one the first evaluation saw: the reference stays, and the host
+  // places an item it does not have at the world origin.
+  const LwobObject second = EvaluateObject("Second", 1);
+  EXPECT_EQ(TargetOrder("Second"), std::vector<LWItemID>{0x1A});
+  EXPECT_EQ(Bolts(second), 1u);
+  EXPECT_TRUE(HasPoint(second, -5, -5, -5));
+}
+
 TEST_F(LayoutModule, TwoInstancesWithTheSameNameRewriteTheSameFile) {
   Start(SceneText(Carrier("One", "0 0 0 0", "Name shared.lwo\n" + Target("A")) +
                   Carrier("Two", "0 0 0 0", "Name shared.lwo\n" + Target("B")) +

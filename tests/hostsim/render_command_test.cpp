@@ -133,6 +133,24 @@ TEST(RenderCommand, RefusalsExitWithTwoAndWriteNothing) {
   }
 }
 
+TEST(RenderCommand, FilesThatCannotBeWrittenExitWithOne) {
+  const struct {
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"s.scene --out taken", "cannot make the folder"},
+      {"s.scene --save-scene nowhere/saved.scene", "cannot write the scene file"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    Write(folder.file("s.scene"), kScene);
+    Write(folder.file("taken"), "a file, not a folder");
+    const CommandRun run = Render(c.args, folder.path());
+    EXPECT_EQ(run.status, 1) << c.args << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
+  }
+}
+
 TEST(RenderCommand, HelpDescribesTheCommand) {
   ScratchFolder folder;
   const CommandRun run = Render("--help", folder.path());
