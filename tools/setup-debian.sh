@@ -10,6 +10,7 @@ packages=(cmake g++ make libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-d
   chromium imagemagick)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
+command -v python3 >/dev/null 2>&1 || packages+=(python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
