@@ -1,6 +1,7 @@
 // thunderquill edit: an object's Thunderquill interface opened in the replacement host, a
 // dialog script performed on its dialogs, and the scene saved with what the module saves.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,12 @@ int RunEditCommand(int argc, char** argv) {
   EditOptions o;
   if (const int code = ReadOptions(argc, argv, o)) return code < 0 ? 0 : code;
 
+  // A script too large to be one is refused before it is read, so a huge file costs nothing.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(o.script, sizeError);
+  if (!sizeError && size > kMaxScriptBytes)
+    return Fail(2, o.script + ":1: the script is larger than " + std::to_string(kMaxScriptBytes) +
+                       " bytes");
   std::string text;
   if (!tq::ReadWholeFile(o.script, text)) return Fail(2, o.script + ": cannot read the script");
   DialogScript script;

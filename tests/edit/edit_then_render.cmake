@@ -27,6 +27,12 @@ if(EXISTS ${WORK}/bad.scene)
   message(FATAL_ERROR "a stopped script saved the scene")
 endif()
 
+# A script over the size limit is refused as such, on its line 1.
+string(REPEAT "#\n" 524289 comments)
+file(WRITE ${WORK}/huge_script.txt "${comments}")
+run(2 edit e2e.scene --object Cloud --script huge_script.txt --save bad.scene)
+expect_in("${output}" "huge_script.txt:1: the script is larger than 1048576 bytes")
+
 # Before editing, the cloud strikes nothing.
 run(0 render e2e.scene --out before)
 expect_in("${output}" "rendered 6 frames of 1 objects to before: 6 files, 0 bolts")
