@@ -49,8 +49,6 @@ for preset in windows-x86 windows-x64; do
   echo "== $preset: tests under Wine"
   log=$build/ctest.log
   prefix=$PWD/$build/wine
-  # One Wine server for the whole run, so no test starts while an idle one shuts down.
-  WINEPREFIX=$prefix wineserver -p </dev/null >/dev/null 2>&1
   status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" 2>&1 | tee "$log" ||
     status=$?
