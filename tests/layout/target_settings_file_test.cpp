@@ -46,6 +46,8 @@ TEST(ReadTargetSettings, IntegersTakeTheirBaseFromThePrefix) {
   EXPECT_EQ(e.parameters.Branches, 8);
   EXPECT_EQ(e.parameters.BoltSeed, 31);
   EXPECT_EQ(e.parameters.BranchSeed, 50);
+  // Out of the dialog's range, yet read without complaint: only the dialog refuses it.
+  EXPECT_EQ(Read("Branches 50").parameters.Branches, 50);
 }
 
 TEST(ReadTargetSettings, LastOccurrenceWinsAndMissingValuesStay) {
