@@ -442,6 +442,26 @@ TEST_F(LayoutModule, DamagedSurfaceFilesGiveOnlyTheirCompleteChunks) {
   }
 }
 
+TEST_F(LayoutModule, OpeningTheInterfaceDropsMissingTargetsWithAMessageEach) {
+  // Loaded in reverse: the instance's list is D, C, B, A.
+  Start(SceneText(Carrier("Src", "0 0 0 0", Target("A") + Target("B") + Target("C") + Target("D")) +
+                  Item("Object", "A", {}) + Item("Light", "B", {}) + Item("Camera", "C", {}) +
+                  Item("Bone", "D", {})));
+  const LWItemID b = Id("B"), c = Id("C");
+  ASSERT_TRUE(session_->removeItem(Id("D")));
+  ASSERT_TRUE(session_->removeItem(Id("A")));
+  std::string error;
+  ASSERT_TRUE(session_->openInterface(Id("Src"), error)) << error;  // the dialog cancels
+  EXPECT_EQ(TargetOrder("Src"), (std::vector<LWItemID>{c, b}));
+  const auto& boxes = session_->host().messageBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const tqhost::MessageBoxCall& box : boxes) {
+    EXPECT_EQ(box.text, "Referenced Target Does Not Exist.\nDeleting Reference.");
+    EXPECT_EQ(box.title, "Invalid Item Reference");
+    EXPECT_EQ(box.buttons, TQ_MB_OK);
+  }
+}
+
 TEST_F(LayoutModule, TargetsAreTakenOneFrameAheadInTheSourcesOwnAxes) {
   // The source turns to heading 90 (its forward is +X); the target moves along X.
   Start(SceneText(Carrier("Src", "0 1 1 1  90 0 0", Target("T")) +

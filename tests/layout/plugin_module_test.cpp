@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,19 @@ TEST_F(PluginTest, DescriptorWordsAndServers) {
   EXPECT_EQ(s[2].className, nullptr);
   EXPECT_EQ(s[2].name, nullptr);
   EXPECT_EQ(s[2].activate, nullptr);
+  // The handler activation fills the same six callbacks whatever version the host gives.
+  void* state = d->startup();
+  ASSERT_NE(state, nullptr);
+  LWObjReplacementHandler first{};
+  EXPECT_EQ(s[0].activate(2, &FakeLayoutHost::Global, &first, state), 0);
+  for (std::int32_t version : {0, 1, 4, -3, 1000}) {
+    LWObjReplacementHandler record{};
+    EXPECT_EQ(s[0].activate(version, &FakeLayoutHost::Global, &record, state), 0) << version;
+    EXPECT_EQ(std::memcmp(&record, &first, sizeof record), 0) << version;
+  }
+  EXPECT_NE(first.create, nullptr);
+  EXPECT_NE(first.evaluate, nullptr);
+  d->shutdown(state);
   // Nothing but the descriptor is visible.
   EXPECT_EQ(dlsym(lib, "TqModuleStartup"), nullptr);
   EXPECT_EQ(dlsym(lib, "TqLayoutHandlerActivate"), nullptr);
