@@ -159,7 +159,7 @@ void LoadInstance(BoltInstance& instance, const LWLoadState& state) {
     } else if (key == "Target") {
       LWItemID item = LW_NULL_ITEM;
       current = nullptr;
-      if (!ReadItem(scanner, item)) continue;
+      if (!ReadItem(scanner, item) || instance.targets.size() >= kMaxLoadedTargets) continue;
       TargetPtr entry = NewTargetEntry(item);
       current = entry.get();
       PushTarget(instance, std::move(entry));

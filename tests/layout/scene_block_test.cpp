@@ -191,3 +191,20 @@ TEST_F(SceneBlockTest, RealsAreWrittenWithSixDecimalsInTheCLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged block may hold millions of Target lines; past the limit they make no entries,
+// and their parameter lines do not reach the last target that was made.
+TEST_F(SceneBlockTest, TargetLinesPastTheLimitMakeNoEntries) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < tq::kMaxLoadedTargets + 10; ++i)
+    lines.push_back("Target " + std::to_string(i + 1));
+  lines.push_back("Branches 9");
+  LoadLines(instance, lines);
+  ASSERT_EQ(instance.targets.size(), tq::kMaxLoadedTargets);
+  EXPECT_EQ(instance.targets.front()->item, LWItemID(tq::kMaxLoadedTargets));
+  EXPECT_EQ(instance.targets.front()->parameters.Branches, 0);
+}
+
+}  // namespace
