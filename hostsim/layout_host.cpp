@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "native_file_request.h"
+
 namespace tqhost {
 
 namespace {
@@ -129,9 +131,15 @@ void* LayoutHost::lookup(const char* name) {
 std::int32_t LayoutHost::fileRequest(const char* title, char* name, char* path, char* fullName,
                                      std::int32_t bufLen) {
   fileRequests_.push_back({Text(title), Text(name), Text(path)});
-  if (fileAnswers_.empty()) return 0;
-  const std::string answer = fileAnswers_.front();
-  fileAnswers_.pop_front();
+  std::string answer;
+  if (!fileAnswers_.empty()) {
+    answer = fileAnswers_.front();
+    fileAnswers_.pop_front();
+  } else if (askForFiles_) {
+    answer = AskForFile(Text(title), Text(name), Text(path));
+  } else {
+    return 0;
+  }
   // An answer the buffers cannot hold whole is a cancel: a cut path would name another file.
   if (answer.empty() || !Fill(fullName, bufLen, answer)) return 0;
   const auto slash = answer.find_last_of("/\\");

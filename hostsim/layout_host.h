@@ -8,8 +8,9 @@
 // such a scope; outside one, every service answers as an empty host would (no items, null).
 //
 // File requests and message boxes are answered from queues the caller fills: a file request
-// with nothing queued is cancelled; a message box takes the next queued button, or OK when
-// none is queued. An OK-only box is always answered OK and takes nothing from the queue.
+// with nothing queued is cancelled (or asks the person, see askForFiles); a message box
+// takes the next queued button, or OK when none is queued. An OK-only box is always
+// answered OK and takes nothing from the queue.
 // Every request and box is recorded.
 #pragma once
 
@@ -55,6 +56,9 @@ class LayoutHost {
 
   // A file request takes the next answer: the chosen file's full name, "" for cancel.
   void queueFileAnswer(const std::string& fullName) { fileAnswers_.push_back(fullName); }
+  // With nothing queued, a file request asks the person at the screen with the platform's
+  // own file dialog (native_file_request.h) instead of being cancelled.
+  void askForFiles(bool ask) { askForFiles_ = ask; }
   const std::vector<FileRequestCall>& fileRequests() const { return fileRequests_; }
 
   // A message box with buttons takes the next answer (TQ_ID_OK or TQ_ID_CANCEL).
@@ -89,6 +93,7 @@ class LayoutHost {
   std::deque<std::int32_t> messageAnswers_;
   std::vector<MessageBoxCall> messageBoxes_;
   DialogDriver dialogDriver_;
+  bool askForFiles_ = false;
 };
 
 // Makes a host the active one for its lifetime and restores the previous one after.

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "ui/toolkit.h"
 
 #include "dialogs/assign_targets_template.h"
+#include "dialogs/target_parameters_template.h"
 #include "host/platform_ui.h"
 #include "layout_check.h"
 #include "layout_session.h"
@@ -81,6 +83,68 @@ TEST(ModuleDialogs, TheInterfaceOfTheRealModuleIsAWin32Dialog) {
                    [](unsigned char c) { return char(std::tolower(c)); });
     EXPECT_NE(line.find(rod), std::string::npos) << block[3];
     EXPECT_TRUE(session->host().messageBoxes().empty());
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The host's own File Request, the platform's file dialog, answers the module's Browse
+// button; the chosen file becomes the target's surface file.
+TEST(ModuleDialogs, BrowseAsksWithThePlatformsFileDialog) {
+  const std::string folder = MakeTempFolder("tq-win32-browse-");
+  ASSERT_FALSE(folder.empty());
+  {
+    tqhost::ScopedWorkingDirectory inside(folder);
+    ASSERT_TRUE(inside.ok()) << inside.error();
+    { std::ofstream("blue.srf") << "FORM"; }
+    tqhost::Scene scene;
+    std::string error;
+    ASSERT_TRUE(
+        tqhost::ParseScene("ThunderquillScene 1\nFirstFrame 1\nLastFrame 10\n"
+                           "Object Cloud\n  Plugin ObjReplacementHandler Thunderquill\n"
+                           "Version 1\nStrikeMode 0\nName tquill.lwo\n  Target @Rod\n"
+                           "End\n  EndPlugin\nObject Rod\n",
+                           "browse.scene", scene, error))
+        << error;
+    auto session =
+        tqhost::LayoutSession::Start(std::string(TQ_MODULE_DIR) + "/zarqi_lw.p", scene, error);
+    ASSERT_TRUE(session) << error;
+    session->host().hideService(TQ_PLATFORM_UI_NAME);
+    session->host().askForFiles(true);
+
+    std::string surfaceField;
+    UserThread user([&surfaceField](UserThread& u) {
+      HWND targets = u.waitForDialog();
+      if (!targets) return;
+      u.clickRow(targets, tq::assign_targets::kTargets, 0);
+      u.press(targets, tq::assign_targets::kSetParameters);
+      HWND parameters = u.waitForDialog({targets});
+      if (!parameters) return;
+      u.press(parameters, tq::target_parameters::kBrowse);
+      HWND files = u.waitForDialog({targets, parameters});
+      if (!files) return;
+      // The file name box of the platform's dialog (an extended combo box in its newer look).
+      const int nameBox = GetDlgItem(files, 0x047C) ? 0x047C : 0x0480;
+      u.type(files, nameBox, "blue.srf");
+      u.press(files, IDOK);
+      u.waitUntilClosed(files);
+      surfaceField = u.text(parameters, tq::target_parameters::kSurfaceFile);
+      u.press(parameters, tq::ui::kIdOk);
+      u.waitUntilClosed(parameters);
+      u.press(targets, tq::ui::kIdOk);
+      u.waitUntilClosed(targets);
+    });
+    const LWItemID cloud = session->carriers().front();
+    EXPECT_TRUE(session->openInterface(cloud, error)) << error;
+    for (const std::string& f : user.finish()) ADD_FAILURE() << f;
+
+    ASSERT_EQ(session->host().fileRequests().size(), 1u);
+    EXPECT_NE(surfaceField.find("blue.srf"), std::string::npos) << surfaceField;
+    const std::vector<std::string> block = session->saveBlock(cloud);
+    const auto surface = std::find_if(block.begin(), block.end(), [](const std::string& l) {
+      return l.rfind("    Surface ", 0) == 0;
+    });
+    ASSERT_NE(surface, block.end());
+    EXPECT_NE(surface->find("blue.srf"), std::string::npos) << *surface;
   }
   std::filesystem::remove_all(folder);
 }

@@ -118,6 +118,9 @@ bool UserThread::waitUntilClosed(HWND window) {
 
 void UserThread::type(HWND dialog, int id, const std::string& text) {
   HWND field = GetDlgItem(dialog, id);
+  // A combo box types into its edit part, which an extended combo box holds one level down.
+  if (field && ClassOf(field) == "ComboBoxEx32")
+    field = FindWindowExA(field, nullptr, "ComboBox", nullptr);
   if (field && ClassOf(field) == "ComboBox") field = FindWindowExA(field, nullptr, "Edit", nullptr);
   if (!field) return fail("no field " + std::to_string(id) + " to type into");
   SendMessageA(dialog, WM_NEXTDLGCTL, WPARAM(field), TRUE);
