@@ -54,7 +54,7 @@ for preset in windows-x86 windows-x64; do
     status=$?
   if [ "$status" -eq 0 ] && [ "$preset" = windows-x86 ]; then
     # The dialog smoke set once more as one run each, for GoogleTest's own closing line.
-    for smoke in win32_dialog_tests win32_module_dialog_tests; do
+    for smoke in win32_dialog_tests win32_module_dialog_tests win32_dialogs_command_tests; do
       echo "== $preset: $smoke"
       smoke_log=$build/$smoke.log
       xvfb-run -a -s "-screen 0 1280x1024x24" cmake/wine-run.sh "$prefix" \

@@ -15,4 +15,7 @@ int RunPreviewCommand(int argc, char** argv);
 // The Layout module's interface driven by a dialog script, the scene saved after
 // (edit_command.cpp).
 int RunEditCommand(int argc, char** argv);
+// The Layout module's interface on the platform's own dialogs, for a person; Windows only
+// (dialogs_command.cpp).
+int RunDialogsCommand(int argc, char** argv);
 }  // namespace tqhost

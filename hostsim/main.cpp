@@ -23,6 +23,8 @@ const Command kCommands[] = {
     {"preview", "draw an object file as an SVG picture", tqhost::RunPreviewCommand},
     {"edit", "open an object's interface, perform a dialog script, save the scene",
      tqhost::RunEditCommand},
+    {"dialogs", "open an object's interface on the platform's dialogs (Windows), save",
+     tqhost::RunDialogsCommand},
 };
 
 void printUsage(std::FILE* out) {

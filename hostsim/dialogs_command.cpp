@@ -1,0 +1,118 @@
+// thunderquill dialogs: an object's Thunderquill interface opened for the person at the
+// screen, on the platform's own dialogs, as LightWave opens it on Windows; the scene saved
+// with what the module saves after.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "commands.h"
+#include "host/platform_ui.h"
+#include "layout_session.h"
+#include "option_reader.h"
+#include "scene_parser.h"
+#include "scene_writer.h"
+#include "working_directory.h"
+
+namespace tqhost {
+namespace {
+
+const char kDialogsHelp[] =
+    "usage: thunderquill dialogs SCENE --object NAME [--save OUT] [--workdir DIR]\n"
+    "\n"
+    "Loads SCENE (see docs/scene-format.md) and the Layout module (zarqi_lw.p beside this\n"
+    "program) as Layout does and opens the Thunderquill interface of the object NAME (which\n"
+    "must carry the handler) on the platform's own dialogs, for you to use: the module's file\n"
+    "requests open the platform's file dialog. When the dialogs have closed the scene is saved\n"
+    "with the block the module saves (Cancel leaves the object as it was). Windows only.\n"
+    "\n"
+    "  --object NAME   the object whose interface opens\n"
+    "  --save OUT      where the scene is saved (default: back to SCENE)\n"
+    "  --workdir DIR   the host's current directory while the module runs (default: the\n"
+    "                  current one): the module reads default.tqo and default.tgt there\n"
+    "\n"
+    "Exit status: 0 done; 2 usage error, a scene that cannot be read, or no platform dialogs\n"
+    "on this system; 1 the module could not be run or the scene could not be saved.\n";
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "thunderquill dialogs: %s\n\n%s", message.c_str(), kDialogsHelp);
+  return 2;
+}
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "thunderquill dialogs: %s\n", message.c_str());
+  return code;
+}
+
+struct DialogsOptions {
+  std::string scene;
+  std::string object;
+  std::string save;
+  std::string workdir;
+};
+
+// 0 to go on, -1 after --help, else the exit code.
+int ReadOptions(int argc, char** argv, DialogsOptions& o) {
+  OptionReader args(argc, argv);
+  std::string error;
+  while (args.next()) {
+    if (args.is("--help") || args.word() == "-h") {
+      std::fputs(kDialogsHelp, stdout);
+      return -1;
+    }
+    if (!args.isOption()) {
+      if (!o.scene.empty()) return Usage("unexpected argument '" + args.word() + "'");
+      o.scene = args.word();
+      continue;
+    }
+    std::string* slot = args.is("--object")    ? &o.object
+                        : args.is("--save")    ? &o.save
+                        : args.is("--workdir") ? &o.workdir
+                                               : nullptr;
+    if (!slot) return Usage("unknown option '" + args.word() + "'");
+    if (!args.value(*slot, error)) return Usage(error);
+    if (slot->empty()) return Usage(args.word() + " needs a value");
+  }
+  if (o.scene.empty()) return Usage("no scene file given");
+  if (o.object.empty()) return Usage("no --object given");
+  return 0;
+}
+
+}  // namespace
+
+int RunDialogsCommand(int argc, char** argv) {
+  DialogsOptions o;
+  if (const int code = ReadOptions(argc, argv, o)) return code < 0 ? 0 : code;
+#if !defined(_WIN32)
+  return Fail(2, "the platform's own dialogs exist on Windows only (see 'thunderquill edit')");
+#else
+  Scene scene;
+  std::string error;
+  if (!LoadSceneFile(o.scene, scene, error)) return Fail(2, error);
+  const SceneItem* item = nullptr;
+  for (const SceneItem& candidate : scene.items(LW_ITEM_OBJECT))
+    if (candidate.name == o.object && !item) item = &candidate;
+  if (!item) return Fail(2, o.scene + ": no object named '" + o.object + "'");
+  if (!item->hasHandler)
+    return Fail(
+        2, o.scene + ": the object '" + o.object + "' does not carry the Thunderquill handler");
+  const LWItemID object = item->id;
+
+  const std::string out = AbsolutePath(o.save.empty() ? o.scene : o.save);
+  ScopedWorkingDirectory folder(o.workdir);
+  if (!folder.ok()) return Fail(2, folder.error());
+
+  std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
+  if (!session) return Fail(1, error);
+  // Without our dialog service the module shows its own dialogs, as in LightWave.
+  session->host().hideService(TQ_PLATFORM_UI_NAME);
+  session->host().askForFiles(true);
+  if (!session->openInterface(object, error)) return Fail(1, error);
+  session->saveScene();
+  session.reset();  // shutdown writes default.tqo
+  if (!SaveSceneFile(out, scene, error)) return Fail(1, error);
+  std::printf("saved %s\n", (o.save.empty() ? o.scene : o.save).c_str());
+  return 0;
+#endif
+}
+
+}  // namespace tqhost
