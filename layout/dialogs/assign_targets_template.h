@@ -4,6 +4,7 @@
 
 #include "dialogs/product_text.h"
 #include "ui/dialog_template.h"
+#include "ui/toolkit.h"
 
 namespace tq {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/dialog_template.h"
+#include "ui/toolkit.h"
 
 namespace tq {
 
