@@ -18,7 +18,7 @@
 #include "dialogs/assign_targets_dialog.h"
 #include "dialogs/copy_paste_parameters_dialog.h"
 #include "dialogs/random_strike_dialog.h"
-#include "dialogs/specify_range_dialog.h"
+#include "dialogs/frame_range_dialog.h"
 #include "dialogs/strike_frame_bits.h"
 #include "dialogs/strike_sequence_dialog.h"
 #include "dialogs/target_parameters_dialog.h"
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
        [&] { return std::make_unique<tq::RandomStrikeDialog>(toolkit, *instance, target); }},
       {"copy_paste_parameters",
        [&] { return std::make_unique<tq::CopyPasteParametersDialog>(toolkit, selection); }},
-      {"specify_range", [&] { return std::make_unique<tq::SpecifyRangeDialog>(toolkit, 1u, 60u); }},
+      {"frame_range", [&] { return std::make_unique<tq::SpecifyRangeDialog>(toolkit, 1u, 60u); }},
   };
   bool ok = true;
   for (const auto& [name, make] : dialogs) {

@@ -1,6 +1,6 @@
-#include "dialogs/specify_range_dialog.h"
+#include "dialogs/frame_range_dialog.h"
 
-#include "dialogs/specify_range_template.h"
+#include "dialogs/frame_range_template.h"
 #include "ui/data_exchange.h"
 
 namespace tq {
