@@ -107,14 +107,8 @@ int RunEditCommand(int argc, char** argv) {
   Scene scene;
   std::string error;
   if (!LoadSceneFile(o.scene, scene, error)) return Fail(2, error);
-  const SceneItem* item = nullptr;
-  for (const SceneItem& candidate : scene.items(LW_ITEM_OBJECT))
-    if (candidate.name == o.object && !item) item = &candidate;
-  if (!item) return Fail(2, o.scene + ": no object named '" + o.object + "'");
-  if (!item->hasHandler)
-    return Fail(
-        2, o.scene + ": the object '" + o.object + "' does not carry the Thunderquill handler");
-  const LWItemID object = item->id;
+  LWItemID object = LW_NULL_ITEM;
+  if (!FindCarryingObject(scene, o.object, object, error)) return Fail(2, o.scene + ": " + error);
 
   const std::string out = AbsolutePath(o.save.empty() ? o.scene : o.save);
   ScopedWorkingDirectory folder(o.workdir);

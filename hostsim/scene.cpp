@@ -85,4 +85,19 @@ void Scene::reindex(int kind) {
   for (std::size_t i = 0; i < kinds_[kind].size(); ++i) index_[kinds_[kind][i].id] = i;
 }
 
+bool FindCarryingObject(const Scene& scene, const std::string& name, LWItemID& id,
+                        std::string& why) {
+  for (const SceneItem& item : scene.items(LW_ITEM_OBJECT)) {
+    if (item.name != name) continue;
+    if (!item.hasHandler) {
+      why = "the object '" + name + "' does not carry the Thunderquill handler";
+      return false;
+    }
+    id = item.id;
+    return true;
+  }
+  why = "no object named '" + name + "'";
+  return false;
+}
+
 }  // namespace tqhost

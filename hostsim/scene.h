@@ -70,4 +70,9 @@ class Scene {
   std::uint32_t issued_[kItemKinds] = {0, 0, 0, 0};  // identifiers handed out per kind
 };
 
+// The object named name that carries the handler, for the commands that open an object's
+// interface; false with the reason (no such object, or it carries no handler).
+bool FindCarryingObject(const Scene& scene, const std::string& name, LWItemID& id,
+                        std::string& why);
+
 }  // namespace tqhost
