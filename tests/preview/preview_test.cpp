@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "core/file_io.h"
+#include "run_program.h"
+#include "temp_folder.h"
 
 #include "lwob_file.h"
 #include "preview_object.h"
@@ -144,6 +149,54 @@ TEST(PreviewPage, ListsFramesAndEscapesNames) {
   EXPECT_EQ(page.find("x\"</script>"), std::string::npos);
   EXPECT_NE(page.find("const fps = 24;"), std::string::npos);
   EXPECT_NE(page.find("max=\"1\""), std::string::npos);
+}
+
+// Lines a frame's picture must hold: one per two-point polygon, an outline per larger one.
+std::size_t EdgesOf(const LwobObject& o) {
+  std::size_t edges = 0;
+  for (const LwobPolygon& p : o.polygons)
+    edges += p.vertices.size() < 2 ? 0 : (p.vertices.size() == 2 ? 1 : p.vertices.size());
+  return edges;
+}
+
+TEST(RenderPreview, AFramesPictureDrawsEveryEdgeOfThatFramesObjectFiles) {
+  const std::string folder = tqtest::MakeTempFolder("tq-render-preview-");
+  ASSERT_FALSE(folder.empty());
+  const std::string out = folder + "/out";
+  std::filesystem::create_directories(folder + "/work");
+  const tqtest::ProgramRun run =
+      tqtest::RunProgram(TQ_THUNDERQUILL,
+                         {"render", TQ_SOURCE_DIR "/examples/storm.scene", "--frames", "1-4",
+                          "--preview", "--out", out, "--workdir", folder + "/work"},
+                         folder);
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  for (const char* frame : {"0001", "0004"}) {
+    SCOPED_TRACE(frame);
+    std::size_t edges = 0, files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(std::string(".") + frame + ".lwo") == std::string::npos) continue;
+      std::string bytes, error;
+      LwobObject object;
+      ASSERT_TRUE(tq::ReadWholeFile(entry.path().string(), bytes));
+      ASSERT_TRUE(ReadLwob(bytes, object, error)) << error;
+      edges += EdgesOf(object);
+      ++files;
+    }
+    EXPECT_EQ(files, 3u);  // the example's three carrying objects
+    std::string svg;
+    ASSERT_TRUE(tq::ReadWholeFile(out + "/preview." + frame + ".svg", svg));
+    const XmlCheck x = CheckXml(svg);
+    EXPECT_TRUE(x.wellFormed);
+    EXPECT_GT(edges, 0u);
+    EXPECT_EQ(std::size_t(x.lines), edges);
+    EXPECT_GT(x.circles, 0);  // the items are marked
+  }
+  std::string page;
+  ASSERT_TRUE(tq::ReadWholeFile(out + "/index.html", page));
+  EXPECT_NE(page.find("preview.0004.svg"), std::string::npos);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
