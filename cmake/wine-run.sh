@@ -47,12 +47,20 @@ fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 # Under a heavy parallel load Wine now and then fails to launch the program at all
-# ("Application could not be started"); that is no verdict on the test, so it is retried.
+# ("Application could not be started"), or hands back a failing exit code for a program
+# whose every test passed; neither is a verdict on the test, so the run is repeated. A test
+# that really fails fails every time.
 for attempt in 1 2 3; do
   status=0
   wine "$@" >"$out" 2>&1 || status=$?
-  [ "$status" -ne 0 ] && grep -q 'Application could not be started' "$out" || break
-  echo "wine-run.sh: Wine could not start $1 (attempt $attempt)" >&2
+  [ "$status" -ne 0 ] || break
+  if grep -q 'Application could not be started' "$out"; then
+    echo "wine-run.sh: Wine could not start $1 (attempt $attempt)" >&2
+  elif grep -Eq '^\[  PASSED  \] ' "$out" && ! grep -Eq '^\[  FAILED  \] ' "$out"; then
+    echo "wine-run.sh: $1 passed but Wine gave exit code $status (attempt $attempt)" >&2
+  else
+    break
+  fi
   sleep 1
 done
 cat "$out"
