@@ -7,8 +7,8 @@
 
 #include "commands.h"
 #include "host/platform_ui.h"
+#include "interface_options.h"
 #include "layout_session.h"
-#include "option_reader.h"
 #include "scene_parser.h"
 #include "scene_writer.h"
 #include "working_directory.h"
@@ -33,55 +33,17 @@ const char kDialogsHelp[] =
     "Exit status: 0 done; 2 usage error, a scene that cannot be read, or no platform dialogs\n"
     "on this system; 1 the module could not be run or the scene could not be saved.\n";
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "thunderquill dialogs: %s\n\n%s", message.c_str(), kDialogsHelp);
-  return 2;
-}
-
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "thunderquill dialogs: %s\n", message.c_str());
   return code;
 }
 
-struct DialogsOptions {
-  std::string scene;
-  std::string object;
-  std::string save;
-  std::string workdir;
-};
-
-// 0 to go on, -1 after --help, else the exit code.
-int ReadOptions(int argc, char** argv, DialogsOptions& o) {
-  OptionReader args(argc, argv);
-  std::string error;
-  while (args.next()) {
-    if (args.is("--help") || args.word() == "-h") {
-      std::fputs(kDialogsHelp, stdout);
-      return -1;
-    }
-    if (!args.isOption()) {
-      if (!o.scene.empty()) return Usage("unexpected argument '" + args.word() + "'");
-      o.scene = args.word();
-      continue;
-    }
-    std::string* slot = args.is("--object")    ? &o.object
-                        : args.is("--save")    ? &o.save
-                        : args.is("--workdir") ? &o.workdir
-                                               : nullptr;
-    if (!slot) return Usage("unknown option '" + args.word() + "'");
-    if (!args.value(*slot, error)) return Usage(error);
-    if (slot->empty()) return Usage(args.word() + " needs a value");
-  }
-  if (o.scene.empty()) return Usage("no scene file given");
-  if (o.object.empty()) return Usage("no --object given");
-  return 0;
-}
-
 }  // namespace
 
 int RunDialogsCommand(int argc, char** argv) {
-  DialogsOptions o;
-  if (const int code = ReadOptions(argc, argv, o)) return code < 0 ? 0 : code;
+  InterfaceOptions o;
+  if (const int code = ReadInterfaceOptions(argc, argv, "dialogs", kDialogsHelp, false, o))
+    return code < 0 ? 0 : code;
 #if !defined(_WIN32)
   return Fail(2, "the platform's own dialogs exist on Windows only (see 'thunderquill edit')");
 #else

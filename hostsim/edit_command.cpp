@@ -9,8 +9,8 @@
 #include "dialog_script.h"
 #include "dialog_script_runner.h"
 #include "file_io.h"
+#include "interface_options.h"
 #include "layout_session.h"
-#include "option_reader.h"
 #include "scene_parser.h"
 #include "scene_writer.h"
 #include "working_directory.h"
@@ -38,58 +38,17 @@ const char kEditHelp[] =
     "that stops (FILE:LINE: what went wrong on stderr; nothing is saved then); 1 the module\n"
     "could not be run or the scene could not be saved.\n";
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "thunderquill edit: %s\n\n%s", message.c_str(), kEditHelp);
-  return 2;
-}
-
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "thunderquill edit: %s\n", message.c_str());
   return code;
 }
 
-struct EditOptions {
-  std::string scene;
-  std::string object;
-  std::string script;
-  std::string save;
-  std::string workdir;
-};
-
-// 0 to go on, -1 after --help, else the exit code.
-int ReadOptions(int argc, char** argv, EditOptions& o) {
-  OptionReader args(argc, argv);
-  std::string error;
-  while (args.next()) {
-    if (args.is("--help") || args.word() == "-h") {
-      std::fputs(kEditHelp, stdout);
-      return -1;
-    }
-    if (!args.isOption()) {
-      if (!o.scene.empty()) return Usage("unexpected argument '" + args.word() + "'");
-      o.scene = args.word();
-      continue;
-    }
-    std::string* slot = args.is("--object")    ? &o.object
-                        : args.is("--script")  ? &o.script
-                        : args.is("--save")    ? &o.save
-                        : args.is("--workdir") ? &o.workdir
-                                               : nullptr;
-    if (!slot) return Usage("unknown option '" + args.word() + "'");
-    if (!args.value(*slot, error)) return Usage(error);
-    if (slot->empty()) return Usage(args.word() + " needs a value");
-  }
-  if (o.scene.empty()) return Usage("no scene file given");
-  if (o.object.empty()) return Usage("no --object given");
-  if (o.script.empty()) return Usage("no --script given");
-  return 0;
-}
-
 }  // namespace
 
 int RunEditCommand(int argc, char** argv) {
-  EditOptions o;
-  if (const int code = ReadOptions(argc, argv, o)) return code < 0 ? 0 : code;
+  InterfaceOptions o;
+  if (const int code = ReadInterfaceOptions(argc, argv, "edit", kEditHelp, true, o))
+    return code < 0 ? 0 : code;
 
   // A script too large to be one is refused before it is read, so a huge file costs nothing.
   std::error_code sizeError;
