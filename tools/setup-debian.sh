@@ -23,6 +23,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-for folder in tests/lwob_reader tests/preview_page; do
+for folder in tests/lwob_reader tests/hostsim/preview/page; do
   [ -d "$folder/node_modules" ] || npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error
 done

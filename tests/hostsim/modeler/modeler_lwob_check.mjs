@@ -14,7 +14,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { checkFile, loadAssimp, walkLwob } from '../lwob_reader/check_lwob.mjs';
+import { checkFile, loadAssimp, walkLwob } from '../../lwob_reader/check_lwob.mjs';
 
 function usage(message) {
   console.error(`modeler_lwob_check: ${message}`);
