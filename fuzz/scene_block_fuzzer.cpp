@@ -1,7 +1,7 @@
 // The Layout module's scene block: the load callback (the one the handler activation hands
 // the host) fed the input line by line through a host load state, then a save and a copy. The saved
-// block must be stable: loading it and saving again twice (each load reverses the targets) gives
-// the same lines back.
+// block must be stable: loading it and saving it again gives the same lines back (the save
+// writes targets last to first, so a load restores the instance's order).
 //
 // Every target made reads "default.tgt" of the current folder; run_all.sh runs the harness
 // in a folder without one. The first byte picks how the fake host delivers a line: the line
@@ -122,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Instance second = Load(saved, false);
   TQFUZZ_CHECK(Bolt(second).targets.size() == Bolt(first).targets.size());
-  const Instance third = Load(Save(second), false);
-  TQFUZZ_CHECK(Save(third) == saved);
+  for (std::size_t i = 0; i < Bolt(first).targets.size(); ++i)
+    TQFUZZ_CHECK(Bolt(second).targets[i]->item == Bolt(first).targets[i]->item);
+  TQFUZZ_CHECK(Save(second) == saved);
   return 0;
 }

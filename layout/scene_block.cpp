@@ -112,7 +112,10 @@ void SaveInstance(const BoltInstance& instance, const LWSaveState& state) {
   put("Version 1");
   put("StrikeMode " + std::to_string(instance.StrikeMode));
   put("Name " + std::string(FixedText(instance.Name)));
-  for (const TargetPtr& target : instance.targets) {
+  // Last to first: loading puts each target at the front, so the loaded list has the
+  // instance's order (One Target picks by position; a reopened scene must strike the same).
+  for (auto it = instance.targets.rbegin(); it != instance.targets.rend(); ++it) {
+    const TargetPtr& target = *it;
     const BoltParameters& p = target->parameters;
     put("  Target 0x" + Hex(target->item));
     put("    SegLen " + FormatFixed6(p.SegLen));

@@ -137,17 +137,13 @@ TEST_F(ExtremeLayout, ItemIdentifiersOfThirtyTwoBitsSurviveSaveAndLoad) {
   std::vector<std::string> targets;
   for (const std::string& line : saved)
     if (line.rfind("  Target ", 0) == 0) targets.push_back(line);
-  // Loading puts each target at the front; identifiers that do not fit 32 bits start none.
-  EXPECT_EQ(targets, (std::vector<std::string>{"  Target 0xFFFFFFFF", "  Target 0x80000000",
-                                               "  Target 0xFFFFFFFF", "  Target 0x80000000"}));
+  // Identifiers that do not fit 32 bits start no target; the save lists the rest as the block
+  // had them (last target first, which is how loading restores the order).
+  EXPECT_EQ(targets, (std::vector<std::string>{"  Target 0x80000000", "  Target 0xFFFFFFFF",
+                                               "  Target 0x80000000", "  Target 0xFFFFFFFF"}));
   ASSERT_TRUE(run->session->addHandler(run->id("Ball")));
   run->session->loadBlock(run->id("Ball"), saved);
-  const std::vector<std::string> again = run->session->saveBlock(run->id("Ball"));
-  std::vector<std::string> reversed(targets.rbegin(), targets.rend());
-  std::vector<std::string> againTargets;
-  for (const std::string& line : again)
-    if (line.rfind("  Target ", 0) == 0) againTargets.push_back(line);
-  EXPECT_EQ(againTargets, reversed);
+  EXPECT_EQ(run->session->saveBlock(run->id("Ball")), saved);
 
   // None of these items is in the scene: the first evaluation drops them without a word.
   EXPECT_EQ(Evaluate(*run, 1).pointCount(), 1u);

@@ -61,7 +61,7 @@ TEST_F(SceneBlockTest, OtherModesWriteAndReadNothing) {
   EXPECT_EQ(instance.StrikeMode, 0);
 }
 
-TEST_F(SceneBlockTest, SaveThenLoadReversesTheTargets) {
+TEST_F(SceneBlockTest, SaveThenLoadKeepsTheTargetsInOrder) {
   for (LWItemID id : {1u, 2u, 3u}) {
     tq::TargetEntry& t = addTarget(id);
     t.parameters.SegLen = 0.5 * id;
@@ -77,7 +77,7 @@ TEST_F(SceneBlockTest, SaveThenLoadReversesTheTargets) {
   EXPECT_EQ(loaded.StrikeMode, 1);
   for (std::size_t i = 0; i < 3; ++i) {
     const tq::TargetEntry& t = *loaded.targets[i];
-    const LWItemID id = LWItemID(3 - i);
+    const LWItemID id = LWItemID(i + 1);
     EXPECT_EQ(t.item, id);
     EXPECT_EQ(t.parameters.SegLen, 0.5 * id);
     EXPECT_EQ(t.parameters.Branches, int(id));
@@ -85,9 +85,10 @@ TEST_F(SceneBlockTest, SaveThenLoadReversesTheTargets) {
     EXPECT_EQ(t.strikeFrames[id], id);
     EXPECT_EQ(tq::FixedText(t.Surface), "surface " + std::to_string(id) + ".srf");
   }
-  // A second save writes the reversed order.
-  const auto again = SaveLines(loaded);
-  EXPECT_EQ(again[3], "  Target 0x3");
+  // The block lists them last to first, so a second save writes the same lines.
+  const auto saved = SaveLines(instance);
+  EXPECT_EQ(saved[3], "  Target 0x3");
+  EXPECT_EQ(SaveLines(loaded), saved);
 }
 
 TEST_F(SceneBlockTest, LongSurfacePathAndLargeIdentifiersSurvive) {
@@ -101,8 +102,8 @@ TEST_F(SceneBlockTest, LongSurfacePathAndLargeIdentifiersSurvive) {
   const std::int32_t capacity = LoadLines(loaded, SaveLines(instance));
   EXPECT_GE(capacity, 12 + 127 + 1);
   ASSERT_EQ(loaded.targets.size(), 2u);
-  EXPECT_EQ(loaded.targets[0]->item, 0xFFFFFFFFu);
-  EXPECT_EQ(loaded.targets[1]->item, 0x80000000u);
+  EXPECT_EQ(loaded.targets[0]->item, 0x80000000u);
+  EXPECT_EQ(loaded.targets[1]->item, 0xFFFFFFFFu);
   EXPECT_EQ(tq::FixedText(loaded.targets[0]->Surface), path);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,7 +101,7 @@ class LayoutFixture : public ::testing::Test {
   std::vector<std::string> Save(const std::string& object) {
     return session_->saveBlock(Id(object));
   }
-  // The identifiers of the targets in the order the instance keeps them (as it saves them).
+  // The identifiers of the targets in the order the instance keeps them.
   std::vector<LWItemID> TargetOrder(const std::string& object);
 
   ScratchFolder folder_;
@@ -116,6 +117,7 @@ inline std::vector<LWItemID> LayoutFixture::TargetOrder(const std::string& objec
     unsigned id = 0;
     if (std::sscanf(line.c_str(), "  Target 0x%X", &id) == 1) out.push_back(LWItemID(id));
   }
+  std::reverse(out.begin(), out.end());  // the block lists the targets last to first
   return out;
 }
 

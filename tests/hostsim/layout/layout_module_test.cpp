@@ -46,20 +46,22 @@ TEST_F(LayoutModule, ANewInstanceSavesAsFourLines) {
   EXPECT_FALSE(session_->addHandler(Id("Plain")));  // one handler per object
 }
 
-TEST_F(LayoutModule, SavingAndLoadingReversesTheTargets) {
+TEST_F(LayoutModule, AHandWrittenBlockLoadsReversedAndThenKeepsItsOrderAcrossSaves) {
   Start(SceneText(Carrier("Src", "0 0 0 0", Target("A") + Target("B") + Target("C")) +
                   Item("Object", "A", {"0 1 0 0"}) + Item("Object", "B", {"0 2 0 0"}) +
                   Item("Object", "C", {"0 3 0 0"}) + Item("Object", "Fresh", {})));
+  // Loading puts each target at the front, as it always has.
   const std::vector<LWItemID> loaded = TargetOrder("Src");
   EXPECT_EQ(loaded, (std::vector<LWItemID>{Id("C"), Id("B"), Id("A")}));
   const std::vector<std::string> saved = Save("Src");
-  EXPECT_EQ(saved[3], "  Target 0x10000004");
+  EXPECT_EQ(saved[3], "  Target 0x10000002");  // last target first
   EXPECT_EQ(saved[4], "    SegLen 1.000000");
   EXPECT_EQ(saved[7], "    BoltSeed 7");
 
   ASSERT_TRUE(session_->addHandler(Id("Fresh")));
   session_->loadBlock(Id("Fresh"), saved);
-  EXPECT_EQ(TargetOrder("Fresh"), (std::vector<LWItemID>{Id("A"), Id("B"), Id("C")}));
+  EXPECT_EQ(TargetOrder("Fresh"), loaded);
+  EXPECT_EQ(Save("Fresh"), saved);
 }
 
 TEST_F(LayoutModule, SceneSurvivesSaveAndLoadThroughTheHost) {
