@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building and testing Thunderquill needs on Debian 12: the compiler, CMake,
-# GoogleTest, Google Benchmark, clang for the fuzzers, valgrind, Node.js with the two npm
-# packages the tests use (an independent object file reader and a browser driver) and
-# Chromium for the preview page test. Skips what is already there; run as root or with sudo.
+# GoogleTest, Google Benchmark, CLI11 (the host's option parser), clang for the fuzzers,
+# valgrind, Node.js with the two npm packages the tests use (an independent object file
+# reader and a browser driver) and Chromium for the preview page test. Skips what is already there; run as root or with sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev valgrind
-  chromium imagemagick)
+packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev clang-14 libclang-rt-14-dev
+  valgrind chromium imagemagick)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 command -v python3 >/dev/null 2>&1 || packages+=(python3)

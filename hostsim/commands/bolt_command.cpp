@@ -46,11 +46,6 @@ const char kBoltHelp[] =
     "Exit status: 0 the command ran; 3 it showed one of its messages; 2 usage or input\n"
     "error; 1 the module could not be run or the file could not be written.\n";
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "thunderquill bolt: %s\n\n%s", message.c_str(), kBoltHelp);
-  return 2;
-}
-
 struct BoltOptions {
   std::string points;
   bool havePoints = false;
@@ -60,47 +55,28 @@ struct BoltOptions {
   std::string out;
 };
 
-// 0 to go on, else the exit code.
-int ReadOptions(int argc, char** argv, BoltOptions& o) {
-  OptionReader args(argc, argv);
-  std::string error;
-  while (args.next()) {
-    std::string v;
-    if (args.is("--help") || args.word() == "-h") {
-      std::fputs(kBoltHelp, stdout);
-      return -1;
-    }
-    if (args.is("--cancel")) {
-      if (args.word() != "--cancel") return Usage("--cancel takes no value");
-      o.answers.cancel = true;
-      continue;
-    }
-    if (!args.isOption()) return Usage("unexpected argument '" + args.word() + "'");
-    const bool known = args.is("--points") || args.is("--select") || args.is("--set") ||
-                       args.is("--workdir") || args.is("--out");
-    if (!known) return Usage("unknown option '" + args.word() + "'");
-    if (!args.value(v, error)) return Usage(error);
-    if (args.is("--points")) {
-      o.points = v;
-      o.havePoints = true;
-    } else if (args.is("--select")) {
-      o.select = v;
-    } else if (args.is("--workdir")) {
-      o.workdir = v;
-    } else if (args.is("--out")) {
-      o.out = v;
-    } else {
-      const std::size_t eq = v.find('=');
-      if (eq == std::string::npos || eq == 0)
-        return Usage("--set needs LABEL=VALUE, not '" + v + "'");
-      o.answers.values.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-    }
+// 0 to go on, -1 after --help, else the exit code.
+int ReadOptions(int argc, char** argv, OptionReader& args, BoltOptions& o) {
+  std::vector<std::string> sets;
+  args.option("--points", o.points);
+  args.option("--select", o.select);
+  args.repeated("--set", sets);
+  args.flag("--cancel", o.answers.cancel);
+  args.option("--workdir", o.workdir);
+  args.option("--out", o.out);
+  if (const int code = args.read(argc, argv)) return code;
+  o.havePoints = args.given("--points");
+  for (const std::string& v : sets) {
+    const std::size_t eq = v.find('=');
+    if (eq == std::string::npos || eq == 0)
+      return args.usage("--set needs LABEL=VALUE, not '" + v + "'");
+    o.answers.values.emplace_back(v.substr(0, eq), v.substr(eq + 1));
   }
   if (o.havePoints == !o.select.empty())
-    return Usage("give the points with exactly one of --points and --select");
-  if (o.out.empty()) return Usage("--out OUT.lwo is required");
+    return args.usage("give the points with exactly one of --points and --select");
+  if (o.out.empty()) return args.usage("--out OUT.lwo is required");
   if (o.answers.cancel && !o.answers.values.empty())
-    return Usage("--cancel and --set exclude each other");
+    return args.usage("--cancel and --set exclude each other");
   return 0;
 }
 
@@ -130,7 +106,8 @@ bool StartingMesh(const BoltOptions& o, Mesh& mesh, std::string& error) {
 
 int RunBoltCommand(int argc, char** argv) {
   BoltOptions o;
-  if (const int code = ReadOptions(argc, argv, o)) return code < 0 ? 0 : code;
+  OptionReader args("bolt", kBoltHelp);
+  if (const int code = ReadOptions(argc, argv, args, o)) return code < 0 ? 0 : code;
 
   ModelerHost host;
   std::string error;

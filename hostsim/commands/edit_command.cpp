@@ -47,7 +47,8 @@ int Fail(int code, const std::string& message) {
 
 int RunEditCommand(int argc, char** argv) {
   InterfaceOptions o;
-  if (const int code = ReadInterfaceOptions(argc, argv, "edit", kEditHelp, true, o))
+  OptionReader args("edit", kEditHelp);
+  if (const int code = ReadInterfaceOptions(argc, argv, args, true, o))
     return code < 0 ? 0 : code;
 
   // A script too large to be one is refused before it is read, so a huge file costs nothing.

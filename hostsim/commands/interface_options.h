@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "option_reader.h"
+
 namespace tqhost {
 
 struct InterfaceOptions {
@@ -14,10 +16,10 @@ struct InterfaceOptions {
   std::string workdir;
 };
 
-// Reads argv (argv[0] is the command's name). Returns 0 to go on, -1 after printing help to
-// stdout, or 2 after printing "thunderquill COMMAND: what is wrong" and the help to stderr.
-// withScript: --script is accepted and required.
-int ReadInterfaceOptions(int argc, char** argv, const char* command, const char* help,
-                         bool withScript, InterfaceOptions& options);
+// Declares these options on args (a command adds its own before), reads argv (argv[0] is the
+// command's name) and checks what is required. Returns 0 to go on, -1 after printing the help
+// to stdout, or 2 after a usage error on stderr. withScript: --script is accepted and required.
+int ReadInterfaceOptions(int argc, char** argv, OptionReader& args, bool withScript,
+                         InterfaceOptions& options);
 
 }  // namespace tqhost

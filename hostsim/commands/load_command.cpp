@@ -33,11 +33,6 @@ const char kLoadHelp[] =
     "Exit status: 0 loaded; 2 usage error, a missing file or one that is not a bolt file;\n"
     "1 the module could not be run or the file could not be written.\n";
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "thunderquill load: %s\n\n%s", message.c_str(), kLoadHelp);
-  return 2;
-}
-
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "thunderquill load: %s\n", message.c_str());
   return code;
@@ -46,26 +41,14 @@ int Fail(int code, const std::string& message) {
 }  // namespace
 
 int RunLoadCommand(int argc, char** argv) {
-  OptionReader args(argc, argv);
   std::string file, workdir, outName, error;
-  while (args.next()) {
-    if (args.is("--help") || args.word() == "-h") {
-      std::fputs(kLoadHelp, stdout);
-      return 0;
-    }
-    if (!args.isOption()) {
-      if (!file.empty()) return Usage("more than one file given");
-      file = args.word();
-      continue;
-    }
-    std::string v;
-    const bool isWorkdir = args.is("--workdir");
-    if (!isWorkdir && !args.is("--out")) return Usage("unknown option '" + args.word() + "'");
-    if (!args.value(v, error)) return Usage(error);
-    (isWorkdir ? workdir : outName) = v;
-  }
-  if (file.empty()) return Usage("no bolt object file given");
-  if (outName.empty()) return Usage("--out OUT.lwo is required");
+  OptionReader args("load", kLoadHelp);
+  args.positional("file", file);
+  args.option("--workdir", workdir);
+  args.option("--out", outName);
+  if (const int code = args.read(argc, argv)) return code < 0 ? 0 : code;
+  if (file.empty()) return args.usage("no bolt object file given");
+  if (outName.empty()) return args.usage("--out OUT.lwo is required");
 
   std::error_code failed;
   const auto status = std::filesystem::status(file, failed);

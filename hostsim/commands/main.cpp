@@ -3,8 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands.h"
+#include "module_versions.h"
+#include "option_reader.h"
+
+#ifndef TQ_PROJECT_VERSION
+#error "TQ_PROJECT_VERSION must give the project's version"
+#endif
 
 namespace {
 
@@ -15,7 +22,6 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"help", "show this help", nullptr},
     {"bolt", "run the Modeler bolt command on points, write an LWOB file", tqhost::RunBoltCommand},
     {"load", "load a bolt object file with the Modeler loader, write LWOB", tqhost::RunLoadCommand},
     {"render", "evaluate a scene with the Layout module, collect each frame's LWOB",
@@ -27,23 +33,70 @@ const Command kCommands[] = {
      tqhost::RunDialogsCommand},
 };
 
-void printUsage(std::FILE* out) {
-  std::fprintf(out, "usage: thunderquill COMMAND [ARGS]\n\ncommands:\n");
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out,
+               "usage: thunderquill COMMAND [ARGS]\n"
+               "       thunderquill help [COMMAND]\n"
+               "       thunderquill --version\n\ncommands:\n");
   for (const Command& c : kCommands) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
-  std::fprintf(out, "\n'thunderquill COMMAND --help' describes each command.\n");
+  std::fprintf(out,
+               "  %-8s %s\n\n"
+               "'thunderquill COMMAND --help' (or 'thunderquill help COMMAND') describes each "
+               "command.\n"
+               "-V, --version prints the version of this program and of each module.\n",
+               "help", "show this help, or a command's");
+}
+
+// The project's version, then each module's version line as the module shows it.
+int PrintVersion() {
+  std::printf("thunderquill %s\n", TQ_PROJECT_VERSION);
+  int status = 0;
+  for (const tqhost::ModuleVersion& v : tqhost::ModuleVersions()) {
+    std::printf("%s: %s\n", v.module.c_str(), v.ok ? v.line.c_str() : "not run");
+    if (!v.ok) {
+      std::fprintf(stderr, "thunderquill: %s: %s\n", v.module.c_str(), v.line.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
+
+const Command* Find(const char* name) {
+  for (const Command& c : kCommands)
+    if (!std::strcmp(name, c.name)) return &c;
+  return nullptr;
+}
+
+int UnknownCommand(const char* name) {
+  std::vector<std::string> names{"help"};
+  for (const Command& c : kCommands) names.push_back(c.name);
+  const std::string closest = tqhost::ClosestName(name, names);
+  std::fprintf(stderr, "thunderquill: unknown command '%s'%s (see 'thunderquill --help')\n", name,
+               closest.empty() ? "" : (", did you mean '" + closest + "'?").c_str());
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || !std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "--help") ||
-      !std::strcmp(argv[1], "-h")) {
-    printUsage(stdout);
-    return argc < 2 ? 2 : 0;
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return 2;
   }
-  for (const Command& c : kCommands)
-    if (c.run && !std::strcmp(argv[1], c.name)) return c.run(argc - 1, argv + 1);
-  std::fprintf(stderr, "thunderquill: unknown command '%s'\n\n", argv[1]);
-  printUsage(stderr);
-  return 2;
+  const char* word = argv[1];
+  if (!std::strcmp(word, "--version") || !std::strcmp(word, "-V")) return PrintVersion();
+  if (!std::strcmp(word, "help") || !std::strcmp(word, "--help") || !std::strcmp(word, "-h")) {
+    if (argc < 3) {
+      PrintUsage(stdout);
+      return 0;
+    }
+    // "help COMMAND" is "COMMAND --help".
+    const Command* c = Find(argv[2]);
+    if (!c) return UnknownCommand(argv[2]);
+    char help[] = "--help";
+    char* args[] = {argv[2], help, nullptr};
+    return c->run(2, args);
+  }
+  if (const Command* c = Find(word)) return c->run(argc - 1, argv + 1);
+  return UnknownCommand(word);
 }

@@ -1,32 +1,144 @@
 #include "option_reader.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace tqhost {
+namespace {
 
-bool OptionReader::next() {
-  if (at_ + 1 >= argc_) return false;
-  word_ = argv_[++at_];
-  return true;
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 
-bool OptionReader::is(const char* option) const {
-  const std::size_t n = std::strlen(option);
-  return word_.compare(0, n, option) == 0 && (word_.size() == n || word_[n] == '=');
+// Edits that turn a into b: a letter changed, left out, added, or two neighbours swapped.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
 }
 
-bool OptionReader::value(std::string& out, std::string& error) {
-  const std::size_t eq = word_.find('=');
-  if (eq != std::string::npos) {
-    out = word_.substr(eq + 1);
-    return true;
+std::string WithoutDashes(const std::string& s) {
+  const std::size_t at = s.find_first_not_of('-');
+  return at == std::string::npos ? "" : s.substr(at);
+}
+
+}  // namespace
+
+std::string ClosestName(const std::string& word, const std::vector<std::string>& names) {
+  // A word of thousands of letters is meant as nothing; it would only cost time.
+  constexpr std::size_t kLongest = 64;
+  const std::string core = Lower(WithoutDashes(word));
+  if (core.empty() || core.size() > kLongest) return "";
+  const std::size_t limit = std::min<std::size_t>(3, 1 + core.size() / 4);
+  std::string best;
+  std::size_t bestDistance = limit + 1;
+  for (const std::string& name : names) {
+    const std::string candidate = Lower(WithoutDashes(name));
+    // The beginning of a name is taken as meaning it ("--save" for "--save-scene").
+    const std::size_t distance =
+        candidate.rfind(core, 0) == 0 ? 1 : EditDistance(core, candidate);
+    if (distance < bestDistance) {
+      best = name;
+      bestDistance = distance;
+    }
   }
-  if (at_ + 1 >= argc_) {
-    error = word_ + " needs a value";
-    return false;
+  return best;
+}
+
+OptionReader::OptionReader(std::string command, const char* help)
+    : command_(std::move(command)), help_(help), app_(std::make_unique<CLI::App>()) {
+  app_->set_help_flag();
+  app_->allow_extras();
+  names_.push_back("--help");
+}
+
+OptionReader::~OptionReader() = default;
+
+void OptionReader::positional(const char* name, std::string& into) {
+  app_->add_option(name, into);
+}
+
+void OptionReader::option(const char* name, std::string& into) {
+  app_->add_option(name, into)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  names_.push_back(name);
+}
+
+void OptionReader::option(const char* name, std::optional<std::string>& into) {
+  app_->add_option_function<std::string>(name, [&into](const std::string& v) { into = v; })
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  names_.push_back(name);
+}
+
+void OptionReader::repeated(const char* name, std::vector<std::string>& into) {
+  app_->add_option(name, into)->allow_extra_args(false)->multi_option_policy(
+      CLI::MultiOptionPolicy::TakeAll);
+  names_.push_back(name);
+}
+
+void OptionReader::flag(const char* name, bool& into) {
+  app_->add_flag(name, into)->disable_flag_override();
+  names_.push_back(name);
+}
+
+int OptionReader::usage(const std::string& message) const {
+  std::fprintf(stderr, "thunderquill %s: %s (see 'thunderquill %s --help')\n", command_.c_str(),
+               message.c_str(), command_.c_str());
+  return 2;
+}
+
+std::string OptionReader::unknown(const std::string& word) const {
+  const std::string name = word.substr(0, word.find('='));
+  std::string message = "unknown option '" + name + "'";
+  const std::string closest = ClosestName(name, names_);
+  if (!closest.empty()) message += ", did you mean '" + closest + "'?";
+  return message;
+}
+
+int OptionReader::read(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      std::fputs(help_, stdout);
+      return -1;
+    }
+  try {
+    app_->parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // CLI11 names an option before a colon ("--out: 1 required TEXT missing") and a flag by
+    // its bare name ("cancel was given a disallowed flag override").
+    const std::string what = e.what();
+    for (const std::string& name : names_) {
+      if (what.rfind(name + ":", 0) == 0) return usage(name + " needs a value");
+      if (what.rfind(WithoutDashes(name) + " ", 0) == 0) return usage(name + " takes no value");
+    }
+    return usage(what);
   }
-  out = argv_[++at_];
-  return true;
+  const std::vector<std::string> extras = app_->remaining();
+  for (const std::string& word : extras)
+    if (word.size() > 1 && word[0] == '-' && word != "--") return usage(unknown(word));
+  for (const std::string& word : extras)
+    if (word != "--") return usage("unexpected argument '" + word + "'");
+  for (const CLI::Option* o : app_->get_options())
+    if (o->nonpositional() && o->get_expected_min() > 0)
+      for (const std::string& value : o->results())
+        if (value.empty()) return usage(o->get_name() + " needs a value");
+  return 0;
+}
+
+bool OptionReader::given(const char* name) const {
+  const CLI::Option* o = app_->get_option_no_throw(name);
+  return o && o->count() > 0;
 }
 
 }  // namespace tqhost

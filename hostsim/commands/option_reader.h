@@ -1,30 +1,58 @@
-// OptionReader: walks a sub-command's arguments (argv[0] is the command's name). Options are
-// "--name VALUE" or "--name=VALUE"; anything not starting with "--" is a positional word.
+// OptionReader: the one reader of every sub-command's arguments (argv[0] is the command's
+// name), on CLI11. Options are "--name VALUE" or "--name=VALUE", flags "--name"; words that
+// do not start with '-' fill the positionals in the order they were declared. A command
+// declares what it takes, then calls read(); -h and --help print the command's help.
+//
+// Usage errors are one line on stderr, "thunderquill COMMAND: what is wrong", with the
+// closest valid name for a misspelt option and a pointer to --help; their status is 2.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace tqhost {
 
 class OptionReader {
  public:
-  OptionReader(int argc, char** argv) : argc_(argc), argv_(argv) {}
+  OptionReader(std::string command, const char* help);
+  ~OptionReader();
+  OptionReader(const OptionReader&) = delete;
+  OptionReader& operator=(const OptionReader&) = delete;
 
-  // Moves to the next argument; false when none is left.
-  bool next();
-  const std::string& word() const { return word_; }
-  bool isOption() const { return word_.rfind("--", 0) == 0; }
-  // Whether the current argument is the option, with or without "=VALUE".
-  bool is(const char* option) const;
-  // The value of the current option: after '=' or the next argument. False with a message
-  // when there is none.
-  bool value(std::string& out, std::string& error);
+  // One positional word; a second word for it is an unexpected argument.
+  void positional(const char* name, std::string& into);
+  // "--name VALUE": the last one given wins; an empty value is a usage error.
+  void option(const char* name, std::string& into);
+  void option(const char* name, std::optional<std::string>& into);
+  // "--name VALUE", repeatable: every value in the order given.
+  void repeated(const char* name, std::vector<std::string>& into);
+  // "--name" alone; a value ("--name=x") is a usage error.
+  void flag(const char* name, bool& into);
+
+  // 0 to go on; -1 after printing the help to stdout; 2 after a usage error on stderr.
+  int read(int argc, char** argv);
+  // Whether the option or flag was on the command line (after read()).
+  bool given(const char* name) const;
+  // Prints a usage error as read() does; returns 2.
+  int usage(const std::string& message) const;
 
  private:
-  int argc_;
-  char** argv_;
-  int at_ = 0;
-  std::string word_;
+  std::string unknown(const std::string& word) const;
+
+  std::string command_;
+  const char* help_;
+  std::unique_ptr<CLI::App> app_;
+  std::vector<std::string> names_;  // the options and flags, for suggestions
 };
+
+// The valid name closest to a misspelt word (letters swapped, left out, added or changed),
+// or "" when none is close enough to be meant.
+std::string ClosestName(const std::string& word, const std::vector<std::string>& names);
 
 }  // namespace tqhost

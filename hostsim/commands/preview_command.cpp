@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "core/file_io.h"
 #include "lwob_file.h"
+#include "option_reader.h"
 #include "preview_object.h"
 #include "preview_svg.h"
 #include "preview_view.h"
@@ -24,29 +25,15 @@ const char kHelp[] =
 
 int RunPreviewCommand(int argc, char** argv) {
   std::string input, output, viewName = "front";
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if ((arg == "--view" || arg == "--out") && i + 1 < argc) {
-      (arg == "--view" ? viewName : output) = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
-      input = arg;
-    } else {
-      std::fprintf(stderr, "thunderquill preview: unexpected argument '%s'\n\n%s", arg.c_str(),
-                   kHelp);
-      return 2;
-    }
-  }
+  OptionReader args("preview", kHelp);
+  args.positional("file", input);
+  args.option("--view", viewName);
+  args.option("--out", output);
+  if (const int code = args.read(argc, argv)) return code < 0 ? 0 : code;
   const auto view = ParseViewKind(viewName);
-  if (input.empty() || output.empty() || !view) {
-    std::fprintf(stderr, "thunderquill preview: %s\n\n%s",
-                 !view ? "--view takes front, top, side or persp" : "FILE.lwo and --out are needed",
-                 kHelp);
-    return 2;
-  }
+  if (!view) return args.usage("--view takes front, top, side or persp, not '" + viewName + "'");
+  if (input.empty()) return args.usage("no object file given");
+  if (output.empty()) return args.usage("--out FILE.svg is required");
   std::string bytes, error;
   if (!tq::ReadWholeFile(input, bytes)) {
     std::fprintf(stderr, "thunderquill preview: cannot read %s\n", input.c_str());

@@ -52,11 +52,6 @@ const char kRenderHelp[] =
     "file was missing, damaged or could not be copied, or the output folder, the saved scene\n"
     "or the previews could not be written.\n";
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "thunderquill render: %s\n\n%s", message.c_str(), kRenderHelp);
-  return 2;
-}
-
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "thunderquill render: %s\n", message.c_str());
   return code;
@@ -103,45 +98,22 @@ struct RenderOptions {
 };
 
 // 0 to go on, -1 after --help, else the exit code.
-int ReadOptions(int argc, char** argv, RenderOptions& o) {
-  OptionReader args(argc, argv);
-  std::string error;
-  while (args.next()) {
-    if (args.is("--help") || args.word() == "-h") {
-      std::fputs(kRenderHelp, stdout);
-      return -1;
-    }
-    if (args.is("--preview")) {
-      o.preview = true;
-      continue;
-    }
-    if (!args.isOption()) {
-      if (!o.scene.empty()) return Usage("unexpected argument '" + args.word() + "'");
-      o.scene = args.word();
-      continue;
-    }
-    std::string v;
-    const bool known =
-        args.is("--frames") || args.is("--out") || args.is("--workdir") || args.is("--save-scene") ||
-        args.is("--view");
-    if (!known) return Usage("unknown option '" + args.word() + "'");
-    if (!args.value(v, error)) return Usage(error);
-    if (v.empty()) return Usage(args.word() + " needs a value");
-    if (args.is("--frames"))
-      o.frames = v;
-    else if (args.is("--out"))
-      o.out = v;
-    else if (args.is("--workdir"))
-      o.workdir = v;
-    else if (args.is("--view")) {
-      const auto view = ParseViewKind(v);
-      if (!view) return Usage("--view takes front, top, side or persp, not '" + v + "'");
-      o.view = *view;
-    }
-    else
-      o.saveScene = v;
+int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
+  std::string view;
+  args.positional("scene", o.scene);
+  args.option("--frames", o.frames);
+  args.option("--out", o.out);
+  args.option("--workdir", o.workdir);
+  args.option("--save-scene", o.saveScene);
+  args.flag("--preview", o.preview);
+  args.option("--view", view);
+  if (const int code = args.read(argc, argv)) return code;
+  if (args.given("--view")) {
+    const auto kind = ParseViewKind(view);
+    if (!kind) return args.usage("--view takes front, top, side or persp, not '" + view + "'");
+    o.view = *kind;
   }
-  if (o.scene.empty()) return Usage("no scene file given");
+  if (o.scene.empty()) return args.usage("no scene file given");
   return 0;
 }
 
@@ -157,14 +129,15 @@ void Report(const char* what, const std::vector<std::string>& lines) {
 
 int RunRenderCommand(int argc, char** argv) {
   RenderOptions o;
-  if (const int code = ReadOptions(argc, argv, o)) return code < 0 ? 0 : code;
+  OptionReader args("render", kRenderHelp);
+  if (const int code = ReadOptions(argc, argv, args, o)) return code < 0 ? 0 : code;
 
   Scene scene;
   std::string error;
   if (!LoadSceneFile(o.scene, scene, error)) return Fail(2, error);
   FrameRange range{scene.firstFrame, scene.lastFrame, scene.frameStep};
   if (o.frames && !ParseFrames(*o.frames, range))
-    return Usage("--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" +
+    return args.usage("--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" +
                  *o.frames + "'");
 
   // The module runs in the working directory: the user's paths must not move with it.

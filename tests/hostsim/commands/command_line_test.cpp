@@ -117,7 +117,10 @@ TEST_F(CommandLine, ExitCodesAndWhatIsWritten) {
       {{"load", ".", "--out", "a.lwo"}, 2, false, "not a file"},
       {{"load", "--out", "a.lwo"}, 2, false, "no bolt object file"},
       {{"load", "fork.tqo"}, 2, false, "--out"},
-      {{"load", "fork.tqo", "other.tqo", "--out", "a.lwo"}, 2, false, "more than one"},
+      {{"load", "fork.tqo", "other.tqo", "--out", "a.lwo"},
+       2,
+       false,
+       "unexpected argument 'other.tqo'"},
       {{"load", "--help"}, 0, false, ""},
   };
   for (const Case& c : cases) {
