@@ -116,7 +116,7 @@ def run_shard(shard, logs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "memcheck"))
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     parser.add_argument("--shard-size", type=int, default=25)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
