@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export DEBIAN_FRONTEND=noninteractive
-packages=(cmake libgtest-dev libcli11-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386
-  xvfb xauth)
+packages=(cmake libgtest-dev libcli11-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
+  wine32:i386 fonts-wine xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -16,8 +16,9 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "== installing ${missing[*]}"
   dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}" >/dev/null
+  # Waits for another install's lock instead of failing at once.
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >/dev/null
 fi
 
 # Requires ctest's closing line with at least one test run: a Windows program that fails to

@@ -22,5 +22,5 @@ function(add_plugin name)
               -P ${PROJECT_SOURCE_DIR}/cmake/CheckPluginExports.cmake
       VERBATIM)
   endif()
-  install(TARGETS ${name} LIBRARY DESTINATION bin)
+  install(TARGETS ${name} LIBRARY DESTINATION ${TQ_INSTALL_MODULEDIR})
 endfunction()

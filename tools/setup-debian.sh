@@ -2,12 +2,14 @@
 # Installs what building and testing Thunderquill needs on Debian 12: the compiler, CMake,
 # GoogleTest, Google Benchmark, CLI11 (the host's option parser), clang for the fuzzers,
 # valgrind, Node.js with the two npm packages the tests use (an independent object file
-# reader and a browser driver) and Chromium for the preview page test. Skips what is already there; run as root or with sudo.
+# reader and a browser driver), Chromium for the preview page test, help2man for the manual
+# pages and dpkg-dev for the .deb archive. Skips what is already there; run as root or with
+# sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev clang-14 libclang-rt-14-dev
-  valgrind chromium imagemagick)
+  valgrind chromium imagemagick help2man man-db dpkg-dev)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 command -v python3 >/dev/null 2>&1 || packages+=(python3)
@@ -19,8 +21,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+  # Waits for another install's lock instead of failing at once.
+  apt=(apt-get -o DPkg::Lock::Timeout=600)
+  $sudo "${apt[@]}" update -qq
+  $sudo "${apt[@]}" install -y -qq "${missing[@]}" >/dev/null
 fi
 
 for folder in tests/lwob_reader tests/hostsim/preview/page; do

@@ -20,7 +20,7 @@ const char kBoltHelp[] =
     "                         [--set \"LABEL=VALUE\" ...] [--cancel] [--workdir DIR]\n"
     "                         --out OUT.lwo\n"
     "\n"
-    "Runs the Modeler module's Thunderquill command (zarqi_md.p beside this program) the way\n"
+    "Runs the Modeler module's Thunderquill command (zarqi_md.p in the module folder) the way\n"
     "Modeler runs it: on a mesh of the given points, all selected, in the order given (the\n"
     "first is where the bolt starts, the last where it ends), or on the points of an LWOB\n"
     "object file, all selected, whose polygons are kept. Writes the resulting mesh.\n"

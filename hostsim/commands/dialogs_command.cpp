@@ -19,8 +19,8 @@ namespace {
 const char kDialogsHelp[] =
     "usage: thunderquill dialogs SCENE --object NAME [--save OUT] [--workdir DIR]\n"
     "\n"
-    "Loads SCENE (see docs/scene-format.md) and the Layout module (zarqi_lw.p beside this\n"
-    "program) as Layout does and opens the Thunderquill interface of the object NAME (which\n"
+    "Loads SCENE (see docs/scene-format.md) and the Layout module (zarqi_lw.p in the module\n"
+    "folder) as Layout does and opens the Thunderquill interface of the object NAME (which\n"
     "must carry the handler) on the platform's own dialogs, for you to use: the module's file\n"
     "requests open the platform's file dialog. When the dialogs have closed the scene is saved\n"
     "with the block the module saves (Cancel leaves the object as it was). Windows only.\n"

@@ -21,8 +21,8 @@ namespace {
 const char kEditHelp[] =
     "usage: thunderquill edit SCENE --object NAME --script FILE [--save OUT] [--workdir DIR]\n"
     "\n"
-    "Loads SCENE (see docs/scene-format.md) and the Layout module (zarqi_lw.p beside this\n"
-    "program) as Layout does, opens the Thunderquill interface of the object NAME (which must\n"
+    "Loads SCENE (see docs/scene-format.md) and the Layout module (zarqi_lw.p in the module\n"
+    "folder) as Layout does, opens the Thunderquill interface of the object NAME (which must\n"
     "carry the handler), performs the dialog script FILE on its dialogs (see\n"
     "docs/dialog-script.md) and then saves the scene with the block the module saves.\n"
     "\n"

@@ -20,7 +20,7 @@ namespace {
 const char kLoadHelp[] =
     "usage: thunderquill load FILE.tqo [--workdir DIR] --out OUT.lwo\n"
     "\n"
-    "Runs the Modeler module's Thunderquill object loader (zarqi_md.p beside this program)\n"
+    "Runs the Modeler module's Thunderquill object loader (zarqi_md.p in the module folder)\n"
     "on a bolt object file: the loader rebuilds the bolt from the control points, settings\n"
     "and seeds in the file and hands it to the host, which writes it as an LWOB file.\n"
     "\n"

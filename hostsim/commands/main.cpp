@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "commands.h"
+#include "layout_session.h"
+#include "modeler_host.h"
+#include "module_folder.h"
 #include "module_versions.h"
 #include "option_reader.h"
 
@@ -35,7 +38,7 @@ const Command kCommands[] = {
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
-               "usage: thunderquill COMMAND [ARGS]\n"
+               "usage: thunderquill [--modules DIR] COMMAND [ARGS]\n"
                "       thunderquill help [COMMAND]\n"
                "       thunderquill --version\n\ncommands:\n");
   for (const Command& c : kCommands) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
@@ -43,7 +46,11 @@ void PrintUsage(std::FILE* out) {
                "  %-8s %s\n\n"
                "'thunderquill COMMAND --help' (or 'thunderquill help COMMAND') describes each "
                "command.\n"
-               "-V, --version prints the version of this program and of each module.\n",
+               "-V, --version prints the version of this program and of each module, and the\n"
+               "folder each module is loaded from.\n"
+               "--modules DIR loads the modules from DIR only (as THUNDERQUILL_MODULES=DIR does);\n"
+               "otherwise they are looked for beside this program, then in its install layout\n"
+               "(bin/../lib/thunderquill).\n",
                "help", "show this help, or a command's");
 }
 
@@ -53,6 +60,7 @@ int PrintVersion() {
   int status = 0;
   for (const tqhost::ModuleVersion& v : tqhost::ModuleVersions()) {
     std::printf("%s: %s\n", v.module.c_str(), v.ok ? v.line.c_str() : "not run");
+    std::printf("  %s\n", tqhost::DescribeModuleFolder(v.module).c_str());
     if (!v.ok) {
       std::fprintf(stderr, "thunderquill: %s: %s\n", v.module.c_str(), v.line.c_str());
       status = 1;
@@ -79,6 +87,23 @@ int UnknownCommand(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The one option before the command: the module folder.
+  std::string modules;
+  if (argc >= 2 && !std::strncmp(argv[1], "--modules=", 10)) {
+    modules = argv[1] + 10;
+    --argc, ++argv;
+  } else if (argc >= 2 && !std::strcmp(argv[1], "--modules")) {
+    if (argc < 3 || !*argv[2]) {
+      std::fprintf(stderr, "thunderquill: --modules needs a folder (see 'thunderquill --help')\n");
+      return 2;
+    }
+    modules = argv[2];
+    argc -= 2, argv += 2;
+  }
+  if (std::string error; !tqhost::PinModuleFolder(modules, error)) {
+    std::fprintf(stderr, "thunderquill: %s\n", error.c_str());
+    return 2;
+  }
   if (argc < 2) {
     PrintUsage(stderr);
     return 2;

@@ -23,7 +23,7 @@ const char kRenderHelp[] =
     "                          [--save-scene FILE] [--preview [--view VIEW]]\n"
     "\n"
     "Loads SCENE (a Thunderquill scene file, see docs/scene-format.md) into the replacement\n"
-    "Layout host, loads the Layout module (zarqi_lw.p beside this program) as Layout does,\n"
+    "Layout host, loads the Layout module (zarqi_lw.p in the module folder) as Layout does,\n"
     "and evaluates every object that carries the Thunderquill handler on every frame of the\n"
     "range. The object file the module tells the host to load is copied to\n"
     "DIR/<object>.<frame as 4 digits>.lwo, where <object> is the object's name with every\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "block_states.h"
+#include "module_folder.h"
 
 namespace tqhost {
 
@@ -13,7 +14,7 @@ constexpr std::int32_t kHandlerVersion = 4;
 }  // namespace
 
 std::string LayoutModulePath() {
-  return ProgramFolder() + "/" + kLayoutModuleFile;
+  return ModulePath(kLayoutModuleFile);
 }
 
 std::unique_ptr<LayoutSession> LayoutSession::Start(const std::string& modulePath, Scene& scene,

@@ -26,7 +26,7 @@ namespace tqhost {
 
 inline constexpr const char* kLayoutModuleFile = "zarqi_lw.p";
 
-// Where the thunderquill program finds the Layout module: beside itself.
+// Where the thunderquill program finds the Layout module (module_folder.h).
 std::string LayoutModulePath();
 
 class LayoutSession {

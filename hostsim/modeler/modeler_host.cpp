@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "module_folder.h"
+
 namespace tqhost {
 namespace {
 
@@ -11,7 +13,7 @@ ModelerHost* activeHost = nullptr;
 }  // namespace
 
 std::string ModelerModulePath() {
-  return ProgramFolder() + "/" + kModelerModuleFile;
+  return ModulePath(kModelerModuleFile);
 }
 
 // Makes a host the active one for the length of one activation.

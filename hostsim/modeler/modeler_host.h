@@ -27,7 +27,7 @@ namespace tqhost {
 inline constexpr const char* kModelerModuleFile = "zarqi_md.p";
 inline constexpr const char* kModelerServerName = "Thunderquill";
 
-// The Modeler module installed beside the running program.
+// Where the thunderquill program finds the Modeler module (module_folder.h).
 std::string ModelerModulePath();
 
 struct EditBeginCall {

@@ -37,8 +37,8 @@ class LoadedModule {
   bool running_ = false;
 };
 
-// The folder holding the running program, where the modules are installed beside it
-// (defined with the platform's part, dynamic_library_*.cpp).
+// The folder holding the running program (defined with the platform's part,
+// dynamic_library_*.cpp).
 std::string ProgramFolder();
 
 }  // namespace tqhost
