@@ -12,6 +12,7 @@
 #include "interface_options.h"
 #include "layout_session.h"
 #include "scene_parser.h"
+#include "scene_warnings.h"
 #include "scene_writer.h"
 #include "working_directory.h"
 
@@ -33,7 +34,9 @@ const char kEditHelp[] =
     "                  current one): the module reads default.tqo and default.tgt there, and\n"
     "                  the script's file answers are taken relative to it\n"
     "\n"
-    "Message boxes the dialogs show are listed on stdout.\n"
+    "Message boxes the dialogs show are listed on stdout. What the module will ignore, change\n"
+    "or cannot honour in the scene's blocks is listed on stderr first, one line each\n"
+    "(FILE:LINE: warning: ..., see thunderquill render --help); it does not stop the edit.\n"
     "Exit status: 0 done; 2 usage error, a scene or script that cannot be read, or a script\n"
     "that stops (FILE:LINE: what went wrong on stderr; nothing is saved then); 1 the module\n"
     "could not be run or the scene could not be saved.\n";
@@ -74,8 +77,11 @@ int RunEditCommand(int argc, char** argv) {
   ScopedWorkingDirectory folder(o.workdir);
   if (!folder.ok()) return Fail(2, folder.error());
 
+  const BlockCheck blocks = CheckBlocks(scene, o.scene);
+  PrintHostWarnings(blocks.warnings, stderr);
   std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
   if (!session) return Fail(1, error);
+  PrintHostWarnings(LoadedSurfaceWarnings(*session, o.scene, blocks), stderr);
   DialogScriptRunner runner(script, session->host(), stdout);
   session->host().setDialogDriver([&runner](const TQDialogSession& s) { runner.drive(s); });
   if (!session->openInterface(object, error)) return Fail(1, error);

@@ -9,7 +9,9 @@
 #include "layout_session.h"
 #include "make_folders.h"
 #include "option_reader.h"
+#include "frame_range_checks.h"
 #include "scene_parser.h"
+#include "scene_warnings.h"
 #include "render_preview.h"
 #include "scene_render.h"
 #include "scene_writer.h"
@@ -21,6 +23,7 @@ namespace {
 const char kRenderHelp[] =
     "usage: thunderquill render SCENE [--frames A-B] [--out DIR] [--workdir DIR]\n"
     "                          [--save-scene FILE] [--preview [--view VIEW]]\n"
+    "                          [--strict] [--quiet]\n"
     "\n"
     "Loads SCENE (a Thunderquill scene file, see docs/scene-format.md) into the replacement\n"
     "Layout host, loads the Layout module (zarqi_lw.p in the module folder) as Layout does,\n"
@@ -43,12 +46,25 @@ const char kRenderHelp[] =
     "                    bolts placed by its position and axes, every item marked) and\n"
     "                    write DIR/index.html, which plays them at the scene's rate\n"
     "  --view VIEW       front (default), top, side or persp\n"
+    "  --strict          any warning stops the run with status 2 before anything is written\n"
+    "                    (the module only reads and writes back its default.tqo)\n"
+    "  --quiet           print no warnings and notes\n"
+    "\n"
+    "Warnings: before rendering, every input the module will ignore, change or cannot\n"
+    "honour is named on stderr, one line each, FILE:LINE: warning: ... (docs/scene-format.md\n"
+    "has the keys of the block and their ranges): an unknown key, a value that is not (all)\n"
+    "a number or lies outside what the dialogs accept, a Target that names no item, a\n"
+    "surface file that is missing, not IFF or without a SURF chunk (those bolts wear\n"
+    "'Default'), frames of the range the module never strikes (strike frames cover 0 to\n"
+    "2007 only) and a --frames range outside the scene's. Notes (FILE:LINE: note: ...) name\n"
+    "targets without a surface in a scene where others have one: they wear the surface of\n"
+    "the strike before them. Warnings change nothing the module does or writes.\n"
     "\n"
     "Ranges of 100 frames or more report progress on stderr. A line on stdout sums up the\n"
     "frames, the bolts (chains that start at their source's origin) and the points of the\n"
     "copied files; with --preview a second line counts the pictures.\n"
-    "Exit status: 0 done; 2 usage error, a --workdir that cannot be entered or a scene file\n"
-    "that cannot be read (nothing is written then); 1 the module could not be run, an object\n"
+    "Exit status: 0 done; 2 usage error, a --workdir that cannot be entered, a scene file\n"
+    "that cannot be read, or a warning with --strict (nothing is written then); 1 the module could not be run, an object\n"
     "file was missing, damaged or could not be copied, or the output folder, the saved scene\n"
     "or the previews could not be written.\n";
 
@@ -94,6 +110,8 @@ struct RenderOptions {
   std::string workdir;
   std::string saveScene;
   bool preview = false;
+  bool strict = false;
+  bool quiet = false;
   ViewKind view = ViewKind::Front;
 };
 
@@ -106,6 +124,8 @@ int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
   args.option("--workdir", o.workdir);
   args.option("--save-scene", o.saveScene);
   args.flag("--preview", o.preview);
+  args.flag("--strict", o.strict);
+  args.flag("--quiet", o.quiet);
   args.option("--view", view);
   if (const int code = args.read(argc, argv)) return code;
   if (args.given("--view")) {
@@ -140,6 +160,16 @@ int RunRenderCommand(int argc, char** argv) {
     return args.usage("--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" +
                  *o.frames + "'");
 
+  const BlockCheck blocks = CheckBlocks(scene, o.scene);
+  HostWarnings warnings = blocks.warnings;
+  for (HostWarning& w : CheckFrameRange(scene, o.scene, range, o.frames.value_or("")))
+    warnings.push_back(std::move(w));
+  const auto warn = [&o](const HostWarnings& found) {
+    if (!o.quiet) PrintHostWarnings(found, stderr);
+    return o.strict && HasWarnings(found);
+  };
+  if (warn(warnings)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
+
   // The module runs in the working directory: the user's paths must not move with it.
   const std::string out = AbsolutePath(o.out);
   const std::string saveScene = o.saveScene.empty() ? "" : AbsolutePath(o.saveScene);
@@ -148,6 +178,9 @@ int RunRenderCommand(int argc, char** argv) {
 
   std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
   if (!session) return Fail(1, error);
+  const HostWarnings surfaces = LoadedSurfaceWarnings(*session, o.scene, blocks);
+  if (warn(surfaces)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
+  warnings.insert(warnings.end(), surfaces.begin(), surfaces.end());
   if (!MakeFolders(out, error)) return Fail(1, error);
   const RenderResult result = RenderFrames(*session, range, out, stderr);
   if (!saveScene.empty()) {

@@ -133,6 +133,7 @@ void LayoutSession::saveScene() {
     if (SceneItem* item = scene_.find(c.object)) {
       item->hasHandler = true;
       item->handlerBlock = std::move(lines);
+      item->handlerBlockLines.clear();
     }
   }
 }

@@ -33,6 +33,10 @@ struct SceneItem {
   std::vector<Keyframe> keys;
   bool hasHandler = false;                // objects only
   std::vector<std::string> handlerBlock;  // the block's lines, as the module reads them
+  // Where the block came from in the scene file, for messages: the Plugin line and the line
+  // of each block line; empty for a block the module saved.
+  int handlerLine = 0;
+  std::vector<int> handlerBlockLines;
 };
 
 // Lookups by identifier, first and next are constant time: the module walks the items on
@@ -43,6 +47,9 @@ class Scene {
   std::int32_t lastFrame = 60;
   std::int32_t frameStep = 1;
   double framesPerSecond = 30.0;
+  // The file lines of FirstFrame and LastFrame, for messages; 0 when the file gave none.
+  int firstFrameLine = 0;
+  int lastFrameLine = 0;
 
   // Appends an item of the kind (0 to 3) with the next identifier of that kind; false when
   // the kind has no identifiers left.

@@ -151,8 +151,14 @@ class Parser {
 
   bool parseStatement(std::string_view t, const std::vector<std::string_view>& w) {
     const std::string_view key = w[0];
-    if (key == "FirstFrame") return setFrame(w, scene_.firstFrame, seenFirst_, "FirstFrame");
-    if (key == "LastFrame") return setFrame(w, scene_.lastFrame, seenLast_, "LastFrame");
+    if (key == "FirstFrame") {
+      scene_.firstFrameLine = line_;
+      return setFrame(w, scene_.firstFrame, seenFirst_, "FirstFrame");
+    }
+    if (key == "LastFrame") {
+      scene_.lastFrameLine = line_;
+      return setFrame(w, scene_.lastFrame, seenLast_, "LastFrame");
+    }
     if (key == "FrameStep") return setStep(w);
     if (key == "FramesPerSecond") return setRate(w);
     for (int kind = 0; kind < kItemKinds; ++kind)
@@ -251,6 +257,7 @@ class Parser {
                   LW_REPLACEMENT_HANDLER_CLASS + " Thunderquill'");
     if (item.hasHandler) return fail("the object '" + item.name + "' has a second Plugin block");
     item.hasHandler = true;
+    item.handlerLine = line_;
     const int start = line_;
     std::string_view line;
     while (nextLine(line)) {
@@ -263,6 +270,7 @@ class Parser {
         pending_.push_back({current_, item.handlerBlock.size(), std::string(name), line_});
       }
       item.handlerBlock.emplace_back(line);
+      item.handlerBlockLines.push_back(line_);
     }
     return fail(start, "the Plugin block has no EndPlugin line");
   }

@@ -133,6 +133,50 @@ TEST(RenderCommand, RefusalsExitWithTwoAndWriteNothing) {
   }
 }
 
+TEST(RenderCommand, WarnsOfWhatTheModuleIgnoresAndStrictWritesNothing) {
+  const std::string scene =
+      "ThunderquillScene 1\nFirstFrame 1\nLastFrame 2\n"
+      "Object Cloud\n  Plugin ObjReplacementHandler Thunderquill\n"
+      "  Target @Ball\n    Branchs 4\n    Surface gone.srf\n  EndPlugin\nObject Ball\n"
+      "  Key 0 0 4 0\n";
+  const std::string scenePart = "s.scene:7: warning: unknown key 'Branchs': the module ignores "
+                                "the line (did you mean 'Branches'?)";
+  const std::string loadedPart = "s.scene:8: warning: surface file 'gone.srf' cannot be read";
+  const struct {
+    std::string block;  // replaces "    Branchs 4"
+    std::string args;
+    int status;
+    bool written;
+    bool sceneWarning, surfaceWarning;
+  } cases[] = {
+      {"    Branchs 4", "", 0, true, true, true},
+      {"    Branchs 4", " --quiet", 0, true, false, false},
+      {"    Branchs 4", " --strict", 2, false, true, false},  // stops before the module runs
+      {"    Branches 4", " --strict", 2, false, false, true},
+      {"    Branches 4", " --strict --quiet", 2, false, false, false},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    std::string text = scene;
+    text.replace(text.find("    Branchs 4"), 13, c.block);
+    Write(folder.file("s.scene"), text);
+    fs::create_directory(folder.file("work"));
+    const CommandRun run = Render("s.scene --workdir work" + c.args, folder.path());
+    EXPECT_EQ(run.status, c.status) << c.args << ": " << run.output;
+    EXPECT_EQ(run.output.find(scenePart) != std::string::npos, c.sceneWarning)
+        << c.args << ": " << run.output;
+    EXPECT_EQ(run.output.find(loadedPart) != std::string::npos, c.surfaceWarning)
+        << c.args << ": " << run.output;
+    EXPECT_EQ(fs::exists(folder.file("render")), c.written) << c.args;
+    if (!c.written) {
+      EXPECT_NE(run.output.find("--strict: stopped at the warnings above; nothing written"),
+                std::string::npos)
+          << run.output;
+      EXPECT_FALSE(fs::exists(folder.file("work/tquill.lwo"))) << c.args;
+    }
+  }
+}
+
 TEST(RenderCommand, FilesThatCannotBeWrittenExitWithOne) {
   const struct {
     std::string args;

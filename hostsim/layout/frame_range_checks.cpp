@@ -1,0 +1,57 @@
+#include "frame_range_checks.h"
+
+#include <cstdint>
+
+#include "block_keys.h"
+
+namespace tqhost {
+
+namespace {
+
+std::string NeverStruck(std::int64_t first, std::int64_t last) {
+  return (first == last ? "frame " + std::to_string(first) + " of the range is"
+                        : "frames " + std::to_string(first) + " to " + std::to_string(last) +
+                              " of the range are") +
+         " never struck: strike frames cover 0 to 2007";
+}
+
+bool HasCarrier(const Scene& scene) {
+  for (const SceneItem& item : scene.items(LW_ITEM_OBJECT))
+    if (item.hasHandler) return true;
+  return false;
+}
+
+}  // namespace
+
+HostWarnings CheckFrameRange(const Scene& scene, const std::string& sceneFile,
+                             const FrameRange& range, const std::string& option) {
+  HostWarnings out;
+  const std::size_t count = range.count();
+  if (count == 0) return out;
+  const std::int64_t first = range.first;
+  const std::int64_t last = first + std::int64_t(count - 1) * range.step;
+  const bool fromOption = !option.empty();
+  const std::string where = fromOption ? "--frames " + option : sceneFile;
+  if (HasCarrier(scene)) {
+    if (first < 0) {
+      // The last frame of the range below 0.
+      const std::int64_t below = last < 0 ? last : first + ((-1 - first) / range.step) * range.step;
+      out.push_back({where, fromOption ? 0 : scene.firstFrameLine, NeverStruck(first, below)});
+    }
+    if (last > kLastStrikeFrame) {
+      const std::int64_t above =
+          first > kLastStrikeFrame
+              ? first
+              : first + ((kLastStrikeFrame - first) / range.step + 1) * range.step;
+      out.push_back({where, fromOption ? 0 : scene.lastFrameLine, NeverStruck(above, last)});
+    }
+  }
+  if (fromOption && (first < scene.firstFrame || last > scene.lastFrame))
+    out.push_back({where, 0,
+                   "the range reaches outside the scene's frames " +
+                       std::to_string(scene.firstFrame) + " to " + std::to_string(scene.lastFrame) +
+                       ": the frames outside it are rendered all the same"});
+  return out;
+}
+
+}  // namespace tqhost

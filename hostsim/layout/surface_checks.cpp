@@ -1,0 +1,138 @@
+#include "surface_checks.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "core/text_scanner.h"
+
+namespace tqhost {
+
+namespace {
+
+struct LoadedTarget {
+  LWItemID item = LW_NULL_ITEM;
+  std::string surface;
+};
+
+// The targets of a block as the module saved it, in its order.
+std::vector<LoadedTarget> Targets(const std::vector<std::string>& block) {
+  std::vector<LoadedTarget> out;
+  for (const std::string& line : block) {
+    tq::TextScanner scanner(line);
+    std::string key;
+    if (!scanner.readWord(key)) continue;
+    if (key == "Target") {
+      std::int64_t item = 0;
+      out.push_back({scanner.readLong(item) ? LWItemID(std::uint32_t(item)) : LW_NULL_ITEM, ""});
+    } else if (key == "Surface" && !out.empty()) {
+      std::string_view rest = scanner.restOfLine();
+      while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+      out.back().surface = std::string(rest);
+    }
+  }
+  return out;
+}
+
+std::uint32_t BigEndian32(const unsigned char* b) {
+  return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
+}
+
+std::string ItemName(const Scene& scene, LWItemID item) {
+  if (const SceneItem* found = scene.find(item)) return found->name;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%X", unsigned(item));
+  return hex;
+}
+
+std::string NameList(const std::vector<std::string>& names) {
+  constexpr std::size_t kShown = 5;
+  std::string out;
+  for (std::size_t i = 0; i < names.size() && i < kShown; ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += names[i];
+  }
+  if (names.size() > kShown) out += " and " + std::to_string(names.size() - kShown) + " more";
+  return out;
+}
+
+}  // namespace
+
+std::string SurfaceFileProblem(const std::string& path) {
+  errno = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
+                                                           std::fclose);
+  if (!f) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  unsigned char header[12];
+  if (std::fread(header, 1, sizeof header, f.get()) != sizeof header ||
+      std::memcmp(header, "FORM", 4) != 0)
+    return "is not an IFF file (it does not begin with FORM)";
+  if (std::fseek(f.get(), 0, SEEK_END) != 0) return "cannot be read (it cannot be searched)";
+  const long size = std::ftell(f.get());
+  if (size < 0) return "cannot be read (its size is unknown)";
+  const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t(size), 8 + std::uint64_t(BigEndian32(header + 4)));
+  std::uint64_t at = 12;
+  while (at + 8 <= end) {
+    unsigned char chunk[8];
+    if (std::fseek(f.get(), long(at), SEEK_SET) != 0 || std::fread(chunk, 1, 8, f.get()) != 8) break;
+    const std::uint64_t length = BigEndian32(chunk + 4);
+    if (at + 8 + length > std::uint64_t(size)) break;  // a chunk the file cuts short is not read
+    if (std::memcmp(chunk, "SURF", 4) == 0) return "";
+    at += 8 + length + (length & 1);
+  }
+  return "has no SURF chunk";
+}
+
+HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
+                           const std::vector<BlockTargets>& objects,
+                           const std::vector<std::vector<std::string>>& loaded) {
+  HostWarnings out;
+  std::vector<std::vector<LoadedTarget>> targets;
+  bool anySurface = false;
+  for (const auto& block : loaded) {
+    targets.push_back(Targets(block));
+    for (const LoadedTarget& t : targets.back()) anySurface = anySurface || !t.surface.empty();
+  }
+  std::map<std::string, std::string> problems;
+  for (std::size_t i = 0; i < targets.size() && i < objects.size(); ++i) {
+    const BlockTargets& lines = objects[i];
+    const SceneItem* object = scene.find(lines.object);
+    const int pluginLine = object ? object->handlerLine : 0;
+    // The module saves its targets in the order of the file it loaded them from.
+    const bool mapped = lines.targetLines.size() == targets[i].size();
+    std::vector<std::string> bare;
+    for (std::size_t k = 0; k < targets[i].size(); ++k) {
+      const LoadedTarget& t = targets[i][k];
+      const std::string name = ItemName(scene, t.item);
+      if (t.surface.empty()) {
+        bare.push_back(name);
+        continue;
+      }
+      auto found = problems.find(t.surface);
+      if (found == problems.end()) found = problems.emplace(t.surface, SurfaceFileProblem(t.surface)).first;
+      if (found->second.empty()) continue;
+      const std::size_t n = k;
+      const int surfaceLine = mapped ? lines.surfaceLines[n] : 0;
+      const int line = surfaceLine ? surfaceLine : mapped ? lines.targetLines[n] : pluginLine;
+      out.push_back({file, line,
+                     "surface file '" + t.surface + "'" + (surfaceLine ? "" : " (from default.tgt)") +
+                         " " + found->second + ": the bolts to " + name +
+                         " wear the surface 'Default' without a description"});
+    }
+    if (anySurface && !bare.empty())
+      out.push_back({file, pluginLine,
+                     "'" + (object ? object->name : std::string("?")) + "': " + NameList(bare) +
+                         (bare.size() == 1 ? " has" : " have") +
+                         " no Surface: the bolts to " + (bare.size() == 1 ? "it" : "them") +
+                         " wear the surface of the strike before them (of any target of any "
+                         "object, also from an earlier frame)",
+                     true});
+  }
+  return out;
+}
+
+}  // namespace tqhost
