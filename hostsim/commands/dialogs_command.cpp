@@ -6,27 +6,29 @@
 #include <string>
 
 #include "commands.h"
+#include "edited_scene_file.h"
 #include "host/platform_ui.h"
 #include "interface_options.h"
 #include "layout_session.h"
 #include "scene_parser.h"
-#include "scene_writer.h"
 #include "working_directory.h"
 
 namespace tqhost {
 namespace {
 
 const char kDialogsHelp[] =
-    "usage: thunderquill dialogs SCENE --object NAME [--save OUT] [--workdir DIR]\n"
+    "usage: thunderquill dialogs SCENE --object NAME (--save OUT | --in-place) [--workdir DIR]\n"
     "\n"
     "Loads SCENE (see docs/scene-format.md) and the Layout module (zarqi_lw.p in the module\n"
     "folder) as Layout does and opens the Thunderquill interface of the object NAME (which\n"
     "must carry the handler) on the platform's own dialogs, for you to use: the module's file\n"
     "requests open the platform's file dialog. When the dialogs have closed the scene is saved\n"
-    "with the block the module saves (Cancel leaves the object as it was). Windows only.\n"
+    "with the block the module saves (Cancel leaves the object as it was); only that block is\n"
+    "rewritten, every other byte of the file stays. Windows only.\n"
     "\n"
     "  --object NAME   the object whose interface opens\n"
-    "  --save OUT      where the scene is saved (default: back to SCENE)\n"
+    "  --save OUT      where the scene is saved\n"
+    "  --in-place      save over SCENE (there is no backup: SCENE is overwritten)\n"
     "  --workdir DIR   the host's current directory while the module runs (default: the\n"
     "                  current one): the module reads default.tqo and default.tgt there\n"
     "\n"
@@ -49,12 +51,13 @@ int RunDialogsCommand(int argc, char** argv) {
   return Fail(2, "the platform's own dialogs exist on Windows only (see 'thunderquill edit')");
 #else
   Scene scene;
-  std::string error;
-  if (!LoadSceneFile(o.scene, scene, error)) return Fail(2, error);
+  std::string original, error;
+  if (!LoadSceneFile(o.scene, scene, original, error)) return Fail(2, error);
   LWItemID object = LW_NULL_ITEM;
   if (!FindCarryingObject(scene, o.object, object, error)) return Fail(2, o.scene + ": " + error);
 
-  const std::string out = AbsolutePath(o.save.empty() ? o.scene : o.save);
+  const std::string shownOut = o.inPlace ? o.scene : o.save;
+  const std::string out = AbsolutePath(shownOut);
   ScopedWorkingDirectory folder(o.workdir);
   if (!folder.ok()) return Fail(2, folder.error());
 
@@ -66,8 +69,8 @@ int RunDialogsCommand(int argc, char** argv) {
   if (!session->openInterface(object, error)) return Fail(1, error);
   session->saveScene();
   session.reset();  // shutdown writes default.tqo
-  if (!SaveSceneFile(out, scene, error)) return Fail(1, error);
-  std::printf("saved %s\n", (o.save.empty() ? o.scene : o.save).c_str());
+  if (!SaveEditedScene(out, original, scene, object, error)) return Fail(1, error);
+  std::printf("saved %s\n", shownOut.c_str());
   return 0;
 #endif
 }

@@ -1,5 +1,6 @@
 // thunderquill edit: an object's Thunderquill interface opened in the replacement host, a
-// dialog script performed on its dialogs, and the scene saved with what the module saves.
+// dialog script performed on its dialogs, and the scene saved with what the module saves
+// for that object, the rest of the file untouched.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -8,35 +9,45 @@
 #include "commands.h"
 #include "dialog_script.h"
 #include "dialog_script_runner.h"
+#include "edited_scene_file.h"
 #include "file_io.h"
 #include "interface_options.h"
 #include "layout_session.h"
 #include "scene_parser.h"
 #include "scene_warnings.h"
-#include "scene_writer.h"
 #include "working_directory.h"
 
 namespace tqhost {
 namespace {
 
 const char kEditHelp[] =
-    "usage: thunderquill edit SCENE --object NAME --script FILE [--save OUT] [--workdir DIR]\n"
+    "usage: thunderquill edit SCENE --object NAME --script FILE (--save OUT | --in-place)\n"
+    "                         [--attach] [--workdir DIR]\n"
+    "       thunderquill edit SCENE --object NAME --detach (--save OUT | --in-place)\n"
     "\n"
     "Loads SCENE (see docs/scene-format.md) and the Layout module (zarqi_lw.p in the module\n"
     "folder) as Layout does, opens the Thunderquill interface of the object NAME (which must\n"
     "carry the handler), performs the dialog script FILE on its dialogs (see\n"
-    "docs/dialog-script.md) and then saves the scene with the block the module saves.\n"
+    "docs/dialog-script.md) and then saves the scene. Only the object's plug-in block is\n"
+    "rewritten; every other byte of the file (comments, blank lines, spacing, other objects)\n"
+    "stays as it was.\n"
     "\n"
     "  --object NAME   the object whose interface opens\n"
     "  --script FILE   the dialog script\n"
-    "  --save OUT      where the scene is saved (default: back to SCENE)\n"
+    "  --save OUT      where the scene is saved\n"
+    "  --in-place      save over SCENE (there is no backup: SCENE is overwritten)\n"
+    "  --attach        first give NAME, which carries no handler yet, a new Thunderquill\n"
+    "                  instance, as Layout does when the handler is added to an object\n"
+    "  --detach        take the handler and its block away from NAME (no script is run)\n"
     "  --workdir DIR   the host's current directory while the module runs (default: the\n"
     "                  current one): the module reads default.tqo and default.tgt there, and\n"
     "                  the script's file answers are taken relative to it\n"
     "\n"
-    "Message boxes the dialogs show are listed on stdout. What the module will ignore, change\n"
-    "or cannot honour in the scene's blocks is listed on stderr first, one line each\n"
+    "Every message box the dialogs show is listed on stderr. What the module will ignore,\n"
+    "change or cannot honour in the scene's blocks is listed on stderr first, one line each\n"
     "(FILE:LINE: warning: ..., see thunderquill render --help); it does not stop the edit.\n"
+    "The scene is written to a temporary file first and renamed, so a failed save leaves the\n"
+    "old file.\n"
     "Exit status: 0 done; 2 usage error, a scene or script that cannot be read, or a script\n"
     "that stops (FILE:LINE: what went wrong on stderr; nothing is saved then); 1 the module\n"
     "could not be run or the scene could not be saved.\n";
@@ -44,6 +55,30 @@ const char kEditHelp[] =
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "thunderquill edit: %s\n", message.c_str());
   return code;
+}
+
+// The object the options name: one that carries the handler, or with --attach one that
+// does not carry it yet.
+bool FindEditedObject(const Scene& scene, const InterfaceOptions& o, LWItemID& id,
+                      std::string& why) {
+  if (!o.attach) {
+    if (FindCarryingObject(scene, o.object, id, why)) return true;
+    const SceneItem* item = scene.findByName(o.object);
+    if (item && item->kind == LW_ITEM_OBJECT) why += " (--attach gives it one)";
+    return false;
+  }
+  const SceneItem* item = scene.findByName(o.object);
+  if (!item || item->kind != LW_ITEM_OBJECT) {
+    why = "no object named '" + o.object + "'";
+    return false;
+  }
+  if (item->hasHandler) {
+    why = "the object '" + o.object +
+          "' already carries the Thunderquill handler (leave out --attach)";
+    return false;
+  }
+  id = item->id;
+  return true;
 }
 
 }  // namespace
@@ -54,45 +89,57 @@ int RunEditCommand(int argc, char** argv) {
   if (const int code = ReadInterfaceOptions(argc, argv, args, true, o))
     return code < 0 ? 0 : code;
 
-  // A script too large to be one is refused before it is read, so a huge file costs nothing.
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(o.script, sizeError);
-  if (!sizeError && size > kMaxScriptBytes)
-    return Fail(2, o.script + ":1: the script is larger than " + std::to_string(kMaxScriptBytes) +
-                       " bytes");
-  std::string text;
-  if (!tq::ReadWholeFile(o.script, text)) return Fail(2, o.script + ": cannot read the script");
   DialogScript script;
-  ScriptError scriptError;
-  if (!ParseDialogScript(text, script, scriptError))
-    return Fail(2, o.script + ":" + std::to_string(scriptError.line) + ": " + scriptError.message);
+  if (!o.detach) {
+    // A script too large to be one is refused before it is read, so a huge file costs nothing.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(o.script, sizeError);
+    if (!sizeError && size > kMaxScriptBytes)
+      return Fail(2, o.script + ":1: the script is larger than " + std::to_string(kMaxScriptBytes) +
+                         " bytes");
+    std::string text;
+    if (!tq::ReadWholeFile(o.script, text)) return Fail(2, o.script + ": cannot read the script");
+    ScriptError scriptError;
+    if (!ParseDialogScript(text, script, scriptError))
+      return Fail(2,
+                  o.script + ":" + std::to_string(scriptError.line) + ": " + scriptError.message);
+  }
 
   Scene scene;
-  std::string error;
-  if (!LoadSceneFile(o.scene, scene, error)) return Fail(2, error);
+  std::string original, error;
+  if (!LoadSceneFile(o.scene, scene, original, error)) return Fail(2, error);
   LWItemID object = LW_NULL_ITEM;
-  if (!FindCarryingObject(scene, o.object, object, error)) return Fail(2, o.scene + ": " + error);
+  if (!FindEditedObject(scene, o, object, error)) return Fail(2, o.scene + ": " + error);
 
-  const std::string out = AbsolutePath(o.save.empty() ? o.scene : o.save);
-  ScopedWorkingDirectory folder(o.workdir);
-  if (!folder.ok()) return Fail(2, folder.error());
-
-  const BlockCheck blocks = CheckBlocks(scene, o.scene);
-  PrintHostWarnings(blocks.warnings, stderr);
-  std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
-  if (!session) return Fail(1, error);
-  PrintHostWarnings(LoadedSurfaceWarnings(*session, o.scene, blocks), stderr);
-  DialogScriptRunner runner(script, session->host(), stdout);
-  session->host().setDialogDriver([&runner](const TQDialogSession& s) { runner.drive(s); });
-  if (!session->openInterface(object, error)) return Fail(1, error);
-  if (!runner.finish()) {
-    const ScriptError& e = runner.error();
-    return Fail(2, o.script + ":" + std::to_string(e.line) + ": " + e.message + " (nothing saved)");
+  const std::string shownOut = o.inPlace ? o.scene : o.save;
+  const std::string out = AbsolutePath(shownOut);
+  if (o.detach) {
+    SceneItem& item = *scene.find(object);
+    item.hasHandler = false;
+    item.handlerBlock.clear();
+  } else {
+    ScopedWorkingDirectory folder(o.workdir);
+    if (!folder.ok()) return Fail(2, folder.error());
+    const BlockCheck blocks = CheckBlocks(scene, o.scene);
+    PrintHostWarnings(blocks.warnings, stderr);
+    std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
+    if (!session) return Fail(1, error);
+    PrintHostWarnings(LoadedSurfaceWarnings(*session, o.scene, blocks), stderr);
+    if (o.attach && !session->addHandler(object))
+      return Fail(1, "the module made no instance for '" + o.object + "'");
+    DialogScriptRunner runner(script, session->host(), stderr);
+    session->host().setDialogDriver([&runner](const TQDialogSession& s) { runner.drive(s); });
+    if (!session->openInterface(object, error)) return Fail(1, error);
+    if (!runner.finish()) {
+      const ScriptError& e = runner.error();
+      return Fail(2,
+                  o.script + ":" + std::to_string(e.line) + ": " + e.message + " (nothing saved)");
+    }
+    session->saveScene();
+    session.reset();  // shutdown writes default.tqo
   }
-  session->saveScene();
-  session.reset();  // shutdown writes default.tqo
-  if (!SaveSceneFile(out, scene, error)) return Fail(1, error);
-  std::printf("saved %s\n", (o.save.empty() ? o.scene : o.save).c_str());
+  if (!SaveEditedScene(out, original, scene, object, error)) return Fail(1, error);
+  std::printf("saved %s\n", shownOut.c_str());
   return 0;
 }
 

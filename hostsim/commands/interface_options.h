@@ -1,5 +1,6 @@
 // InterfaceOptions: the arguments of the commands that open one object's interface
-// (edit, dialogs): SCENE --object NAME [--script FILE] [--save OUT] [--workdir DIR].
+// (edit, dialogs): SCENE --object NAME [--script FILE] (--save OUT | --in-place)
+// [--workdir DIR], and for edit [--attach | --detach].
 #pragma once
 
 #include <string>
@@ -14,11 +15,16 @@ struct InterfaceOptions {
   std::string script;  // only when the command takes one
   std::string save;
   std::string workdir;
+  bool inPlace = false;  // save over SCENE
+  bool attach = false;   // give the object the handler first (edit)
+  bool detach = false;   // take the handler away, no script (edit)
 };
 
 // Declares these options on args (a command adds its own before), reads argv (argv[0] is the
 // command's name) and checks what is required. Returns 0 to go on, -1 after printing the help
-// to stdout, or 2 after a usage error on stderr. withScript: --script is accepted and required.
+// to stdout, or 2 after a usage error on stderr. withScript: --script, --attach and --detach
+// are accepted, and --script is required unless --detach is given. Exactly one of --save and
+// --in-place is required: a scene is never overwritten unless the user asked for it.
 int ReadInterfaceOptions(int argc, char** argv, OptionReader& args, bool withScript,
                          InterfaceOptions& options);
 

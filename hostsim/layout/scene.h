@@ -26,6 +26,12 @@ inline constexpr std::uint32_t kItemsPerKind = 0x0FFFFFFF;
 std::uint32_t KindBase(int kind);
 const char* KindKeyword(int kind);
 
+// Bytes [begin, end) of the text a scene was read from, line terminators included.
+struct TextSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
 struct SceneItem {
   int kind = LW_ITEM_OBJECT;
   LWItemID id = LW_NULL_ITEM;
@@ -37,6 +43,11 @@ struct SceneItem {
   // of each block line; empty for a block the module saved.
   int handlerLine = 0;
   std::vector<int> handlerBlockLines;
+  // Where the item stood in the file it was read from, so that an edit can rewrite one
+  // block and keep every other byte: its lines from its first to its last (Key or EndPlugin)
+  // line, and the block from its Plugin line to its EndPlugin line (empty without one).
+  TextSpan lines;
+  TextSpan pluginLines;
 };
 
 // Lookups by identifier, first and next are constant time: the module walks the items on

@@ -105,7 +105,9 @@ class Parser {
     std::size_t end = text_.find('\n', pos_);
     if (end == std::string_view::npos) end = text_.size();
     out = text_.substr(pos_, end - pos_);
+    lineStart_ = pos_;
     pos_ = end + 1;
+    lineEnd_ = pos_ < text_.size() ? pos_ : text_.size();
     ++line_;
     if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
     return true;
@@ -221,6 +223,7 @@ class Parser {
     if (!scene_.addItem(kind, n, id)) return fail("too many items of this kind");
     names_.emplace(n, id);
     current_ = id;
+    scene_.find(id)->lines = {lineStart_, lineEnd_};
     return true;
   }
 
@@ -245,6 +248,7 @@ class Parser {
     k.pitch = v[5];
     k.bank = v[6];
     item.keys.push_back(k);
+    item.lines.end = lineEnd_;
     return true;
   }
 
@@ -258,11 +262,15 @@ class Parser {
     if (item.hasHandler) return fail("the object '" + item.name + "' has a second Plugin block");
     item.hasHandler = true;
     item.handlerLine = line_;
+    item.pluginLines.begin = lineStart_;
     const int start = line_;
     std::string_view line;
     while (nextLine(line)) {
       if (!checkCharacters(line)) return false;
-      if (Trim(line) == kEndPluginWord) return true;
+      if (Trim(line) == kEndPluginWord) {
+        item.pluginLines.end = item.lines.end = lineEnd_;
+        return true;
+      }
       const std::vector<std::string_view> bw = Words(line);
       if (bw.size() >= 2 && bw[0] == "Target" && bw[1].front() == '@') {
         const std::string_view name = Trim(AfterFirstWord(line).substr(1));
@@ -293,6 +301,7 @@ class Parser {
   std::string_view text_;
   std::string file_;
   std::size_t pos_ = 0;
+  std::size_t lineStart_ = 0, lineEnd_ = 0;  // the bytes of the line read last
   int line_ = 0;
   std::string error_;
   Scene scene_;
@@ -313,6 +322,11 @@ bool ParseScene(std::string_view text, const std::string& fileName, Scene& scene
 }
 
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
+  std::string text;
+  return LoadSceneFile(path, scene, text, error);
+}
+
+bool LoadSceneFile(const std::string& path, Scene& scene, std::string& text, std::string& error) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
@@ -324,10 +338,9 @@ bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
     return false;
   }
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  std::string text;
   if (!ec && size > kMaxSceneBytes) {
-    error = path + ": the scene file is larger than " + std::to_string(kMaxSceneBytes >> 20) +
-            " MiB";
+    error =
+        path + ": the scene file is larger than " + std::to_string(kMaxSceneBytes >> 20) + " MiB";
     return false;
   }
   if (ec || !tq::ReadWholeFile(path, text)) {

@@ -30,5 +30,7 @@ bool ParseScene(std::string_view text, const std::string& fileName, Scene& scene
 
 // Reads the file and parses it; a file that cannot be read gives "FILE: cannot read ...".
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
+// The same, also giving the file's text (for an edit that keeps what it does not change).
+bool LoadSceneFile(const std::string& path, Scene& scene, std::string& text, std::string& error);
 
 }  // namespace tqhost

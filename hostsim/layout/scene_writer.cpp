@@ -1,6 +1,7 @@
 #include "scene_writer.h"
 
 #include <charconv>
+#include <cstdio>
 #include <unordered_map>
 
 #include "core/file_io.h"
@@ -68,7 +69,62 @@ const SceneItem* TargetOf(const Scene& scene, const NameCounts& names, const std
   return item;
 }
 
+// A text for messages, in single quotes, with control characters written as \n or \xHH.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if ((u < 0x20 && c != '\t') || u == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", unsigned(u));
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+// The key of a block line and the rest of it, for messages.
+std::string DescribeLine(const std::string& line) {
+  std::size_t a = 0;
+  while (a < line.size() && IsBlank(line[a])) ++a;
+  std::size_t b = a;
+  while (b < line.size() && !IsBlank(line[b])) ++b;
+  std::size_t v = b;
+  while (v < line.size() && IsBlank(line[v])) ++v;
+  return "its " + Quoted(line.substr(a, b - a)) + " value " + Quoted(line.substr(v));
+}
+
+bool AppendBlock(const Scene& scene, const NameCounts& names, const SceneItem& item,
+                 std::string& out, std::string& error) {
+  out += "  Plugin " LW_REPLACEMENT_HANDLER_CLASS " Thunderquill\n";
+  for (const std::string& line : item.handlerBlock) {
+    if (HasControl(line) || IsEndMarker(line)) {
+      error = "the object " + Quoted(item.name) + " cannot be saved: " +
+              (IsEndMarker(line) ? "its block line " + Quoted(line) + " would end the block"
+                                 : DescribeLine(line) + " holds a control character");
+      return false;
+    }
+    const SceneItem* target = TargetOf(scene, names, line);
+    out += target && WritableName(target->name) ? "  Target @" + target->name : line;
+    out += '\n';
+  }
+  out += "  EndPlugin\n";
+  return true;
+}
+
 }  // namespace
+
+bool FormatHandlerBlock(const Scene& scene, const SceneItem& item, std::string& text,
+                        std::string& error) {
+  std::string out;
+  if (!AppendBlock(scene, CountNames(scene), item, out, error)) return false;
+  text.swap(out);
+  return true;
+}
 
 bool FormatScene(const Scene& scene, std::string& text, std::string& error) {
   const NameCounts names = CountNames(scene);
@@ -82,7 +138,7 @@ bool FormatScene(const Scene& scene, std::string& text, std::string& error) {
   for (int kind = 0; kind < kItemKinds; ++kind) {
     for (const SceneItem& item : scene.items(kind)) {
       if (!WritableName(item.name)) {
-        error = "the item name '" + item.name + "' cannot be written to a scene file";
+        error = "the item name " + Quoted(item.name) + " cannot be written to a scene file";
         return false;
       }
       out += "\n";
@@ -97,19 +153,7 @@ bool FormatScene(const Scene& scene, std::string& text, std::string& error) {
         }
         out += '\n';
       }
-      if (!item.hasHandler) continue;
-      out += "  Plugin " LW_REPLACEMENT_HANDLER_CLASS " Thunderquill\n";
-      for (const std::string& line : item.handlerBlock) {
-        if (HasControl(line) || IsEndMarker(line)) {
-          error = "a line of the handler block of '" + item.name +
-                  "' cannot be written to a scene file";
-          return false;
-        }
-        const SceneItem* target = TargetOf(scene, names, line);
-        out += target && WritableName(target->name) ? "  Target @" + target->name : line;
-        out += '\n';
-      }
-      out += "  EndPlugin\n";
+      if (item.hasHandler && !AppendBlock(scene, names, item, out, error)) return false;
     }
   }
   text.swap(out);

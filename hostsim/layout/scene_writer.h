@@ -14,8 +14,14 @@ namespace tqhost {
 
 // False with a message when the scene cannot be written in the format: an item name that is
 // empty, has surrounding blanks or control characters, or a block line that has control
-// characters or reads as the block's end marker.
+// characters or reads as the block's end marker (the message names the object, the line's
+// key and its value).
 bool FormatScene(const Scene& scene, std::string& text, std::string& error);
+
+// One carrying object's block as FormatScene writes it, from its Plugin line to its EndPlugin
+// line, each ended by '\n'.
+bool FormatHandlerBlock(const Scene& scene, const SceneItem& item, std::string& text,
+                        std::string& error);
 
 // Formats and writes the file, replacing an old one only when complete.
 bool SaveSceneFile(const std::string& path, const Scene& scene, std::string& error);

@@ -71,14 +71,14 @@ class EditCommand : public ::testing::Test {
   void SetUp() override { fs::create_directory(folder_.file("work")); }
 
   void Render(const std::string& scene, const std::string& out) {
-    const ProgramRun run = Thunderquill({"render", scene, "--workdir", "work", "--out", out},
-                                        folder_.path());
+    const ProgramRun run =
+        Thunderquill({"render", scene, "--workdir", "work", "--out", out}, folder_.path());
     ASSERT_EQ(run.status, 0) << run.output;
   }
   void Edit(const std::string& scene, const std::string& script, const std::string& saved) {
     Write(folder_.file("script.txt"), script);
-    const ProgramRun run = Thunderquill({"edit", scene, "--object", "Src", "--script",
-                                         "script.txt", "--workdir", "work", "--save", saved},
+    const ProgramRun run = Thunderquill({"edit", scene, "--object", "Src", "--script", "script.txt",
+                                         "--workdir", "work", "--save", saved},
                                         folder_.path());
     ASSERT_EQ(run.status, 0) << run.output;
   }
@@ -104,8 +104,94 @@ TEST_F(EditCommand, ASceneSavedAndReopenedRendersTheSameInEveryStrikeMode) {
     Render("twice.scene", "twice");
     EXPECT_EQ(Read(folder_.file("twice.scene")), Read(folder_.file("once.scene")));
     EXPECT_EQ(Files(folder_.file("twice")), Files(folder_.file("once")));
-    for (const char* out : {"before", "cancelled", "once", "twice"}) fs::remove_all(folder_.file(out));
+    for (const char* out : {"before", "cancelled", "once", "twice"})
+      fs::remove_all(folder_.file(out));
   }
+}
+
+const char kPlain[] =
+    "ThunderquillScene 1\nLastFrame 3\n# comment\nObject Cloud\n  Key 1 0 5 0\n"
+    "  Plugin ObjReplacementHandler Thunderquill\nVersion 1\nEnd\n  EndPlugin\n"
+    "Object Rod\n  Key 1 2 0 0\n# after the rod\n";
+
+TEST_F(EditCommand, RefusalsExitWithTwoAndLeaveTheSceneAsItWas) {
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--object", "Cloud", "--script", "ok.txt"}, "--save OUT, or --in-place to overwrite"},
+      {{"--object", "Cloud", "--script", "ok.txt", "--in-place", "--save", "o.scene"},
+       "--save and --in-place cannot both be given"},
+      {{"--object", "Rod", "--script", "ok.txt", "--in-place"},
+       "the object 'Rod' does not carry the Thunderquill handler (--attach gives it one)"},
+      {{"--object", "Cloud", "--attach", "--script", "ok.txt", "--in-place"},
+       "the object 'Cloud' already carries the Thunderquill handler (leave out --attach)"},
+      {{"--object", "Nobody", "--attach", "--script", "ok.txt", "--in-place"},
+       "no object named 'Nobody'"},
+      {{"--object", "Cloud", "--detach", "--script", "ok.txt", "--in-place"},
+       "--detach runs no script"},
+      {{"--object", "Cloud", "--detach", "--attach", "--in-place"},
+       "--attach and --detach cannot both be given"},
+      {{"--object", "Rod", "--detach", "--in-place"},
+       "the object 'Rod' does not carry the Thunderquill handler"},
+  };
+  Write(folder_.file("ok.txt"), "press OK\n");
+  for (const auto& c : cases) {
+    Write(folder_.file("s.scene"), kPlain);
+    std::vector<std::string> args = {"edit", "s.scene"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun run = Thunderquill(args, folder_.path());
+    EXPECT_EQ(run.status, 2) << c.says << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_EQ(Read(folder_.file("s.scene")), kPlain);
+    EXPECT_FALSE(fs::exists(folder_.file("o.scene")));
+  }
+}
+
+TEST_F(EditCommand, ASaveThatFailsKeepsTheOldFileAndSaysWhere) {
+  Write(folder_.file("s.scene"), kPlain);
+  Write(folder_.file("ok.txt"), "press OK\n");
+  fs::create_directory(folder_.file("taken.scene"));
+  const ProgramRun run = Thunderquill(
+      {"edit", "s.scene", "--object", "Cloud", "--script", "ok.txt", "--save", "taken.scene"},
+      folder_.path());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("taken.scene: cannot write the scene file"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::is_directory(folder_.file("taken.scene")));
+  EXPECT_EQ(Read(folder_.file("s.scene")), kPlain);
+}
+
+TEST_F(EditCommand, AttachGivesAnObjectThePlugInAndDetachTakesItAway) {
+  Write(folder_.file("s.scene"), kPlain);
+  Write(folder_.file("rod.txt"),
+        "dialog \"Assign Targets\"\nclick \"Items in Scene\" Cloud\npress \"> Add >\"\n"
+        "type \"Source Name\" rod.lwo\npress OK\n");
+  ProgramRun run = Thunderquill({"edit", "s.scene", "--object", "Rod", "--attach", "--script",
+                                 "rod.txt", "--workdir", "work", "--in-place"},
+                                folder_.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string attached = Read(folder_.file("s.scene"));
+  // The block follows the rod's key; everything before it and the comment after it stay.
+  const std::string before = "Object Rod\n  Key 1 2 0 0\n";
+  const std::size_t at = std::string(kPlain).find(before) + before.size();
+  EXPECT_EQ(attached.substr(0, at), std::string(kPlain).substr(0, at));
+  EXPECT_EQ(attached.substr(at),
+            "  Plugin ObjReplacementHandler Thunderquill\nVersion 1\nStrikeMode 0\n"
+            "Name rod.lwo\n  Target @Cloud\n    SegLen 1.000000\n    Twist 0.300000\n"
+            "    Branches 0\n    BoltSeed 1\n    BranchSeed 1\n    Flags 0\n"
+            "    StrikeRadius 0.000000\n    StrikeProbability 1.000000\n    Surface \n"
+            "End\n  EndPlugin\n# after the rod\n");
+  run = Thunderquill({"render", "s.scene", "--workdir", "work", "--out", "out"}, folder_.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("rendered 3 frames of 2 objects to out: 6 files, 3 bolts"),
+            std::string::npos)
+      << run.output;
+
+  run = Thunderquill({"edit", "s.scene", "--object", "Rod", "--detach", "--in-place"},
+                     folder_.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Read(folder_.file("s.scene")), kPlain);
 }
 
 }  // namespace

@@ -65,7 +65,17 @@ if(NOT late_size GREATER early_size)
   message(FATAL_ERROR "frame 4 (${late_size} bytes) should hold more than frame 1 (${early_size})")
 endif()
 
-# Without --save the scene is saved back in place.
-run(0 edit e2e.scene --object Cloud --script ${SOURCE}/e2e_script.txt)
+# Without --save or --in-place nothing is written: the scene is never overwritten unasked.
+file(READ ${WORK}/e2e.scene original)
+run(2 edit e2e.scene --object Cloud --script ${SOURCE}/e2e_script.txt)
+expect_in("${output}" "--save OUT, or --in-place to overwrite e2e.scene")
+file(READ ${WORK}/e2e.scene unchanged)
+if(NOT unchanged STREQUAL original)
+  message(FATAL_ERROR "edit without --save or --in-place changed the scene")
+endif()
+
+# --in-place saves over the scene; only the cloud's block changes, the comment stays.
+run(0 edit e2e.scene --object Cloud --script ${SOURCE}/e2e_script.txt --in-place)
 file(READ ${WORK}/e2e.scene inplace)
 expect_in("${inplace}" "Name edited.lwo")
+expect_in("${inplace}" "\n# The targets.   (kept as written, spacing too)\nObject Ball\n  Key 1 5 0 0\n")

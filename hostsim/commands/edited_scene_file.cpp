@@ -1,0 +1,23 @@
+#include "edited_scene_file.h"
+
+#include "core/file_io.h"
+#include "scene_block_splice.h"
+
+namespace tqhost {
+
+bool SaveEditedScene(const std::string& path, std::string_view original, const Scene& scene,
+                     LWItemID object, std::string& error) {
+  std::string text;
+  if (!SpliceHandlerBlock(original, scene, object, text, error)) {
+    error = path + ": not saved: " + error;
+    return false;
+  }
+  // Binary: the kept bytes keep their own line endings, and the new lines took theirs.
+  if (!tq::ReplaceFile(path, text, tq::FileMode::Binary)) {
+    error = path + ": cannot write the scene file (the file that stood there is kept)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tqhost
