@@ -1,4 +1,4 @@
-// GenerateBolt against its flat-array floor, in nodes per second, for bolts of about 1k,
+// GenerateBolt against its floor (flat_bolt_floor.h), in nodes per second, for bolts of about 1k,
 // 16k and 64k nodes. Counters:
 //   nodes            nodes of one bolt
 //   per_node         time per node (seconds)
@@ -6,7 +6,8 @@
 //   arena_ratio      the bolt's own memory (NodeArena::bytesReserved) / record_bytes
 //   heap_peak_ratio  most heap held while a fresh context builds the bolt, over what was held
 //                    before / record_bytes
-//   floor_ratio      (GenerateVsFloor) GenerateBolt time / floor time, measured alternately
+//   ratio, goal      (GenerateVsFloor) GenerateBolt time / floor time, measured in turn
+//                    (paired_ratio.h), and the most it should be
 //   growth_ratio     (PerNodeGrowth) per-node time at 64k / per-node time at 1k, alternately
 #include <benchmark/benchmark.h>
 
@@ -19,11 +20,15 @@
 #include "bolt_generator.h"
 #include "flat_bolt_floor.h"
 #include "heap_meter.h"
+#include "paired_ratio.h"
 
 namespace tqbench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// GenerateBolt at 64k nodes against the floor, chain and branched.
+constexpr double kGenerateGoal = 1.1;
 
 void SetNodeCounters(benchmark::State& state, int nodes) {
   state.SetItemsProcessed(std::int64_t(state.iterations()) * nodes);
@@ -119,27 +124,26 @@ void BM_FlatFloor(benchmark::State& state, BenchBolt shape) {
   SetNodeCounters(state, nodes);
 }
 
-// Both in turn within each iteration, so they share the machine's state.
+// GenerateBolt (and freeing the bolt) against the floor, in turn.
 void BM_GenerateVsFloor(benchmark::State& state, BenchBolt shape) {
+  if (!FloorMatches(shape)) {
+    state.SkipWithError("the floor does not reproduce the generator's bolt");
+    return;
+  }
   const tq::BoltParameters p = BenchParameters(shape);
   tq::GeneratorContext ctx;
   std::vector<tq::Vector3> flat;
-  Clock::duration generate{};
-  Clock::duration floor{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    tq::BoltPtr bolt = tq::GenerateBolt(ctx, p);
-    benchmark::DoNotOptimize(bolt.get());
-    bolt.reset();
-    const auto t1 = Clock::now();
-    BuildFlatBolt(ctx, p, flat);
-    benchmark::DoNotOptimize(flat.data());
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    generate += t1 - t0;
-    floor += t2 - t1;
-  }
-  state.counters["floor_ratio"] = double(generate.count()) / double(floor.count());
+  RunPaired(
+      state, kGenerateGoal,
+      [&] {
+        tq::BoltPtr bolt = tq::GenerateBolt(ctx, p);
+        benchmark::DoNotOptimize(bolt.get());
+      },
+      [&] {
+        BuildFlatBolt(ctx, p, flat);
+        benchmark::DoNotOptimize(flat.data());
+        benchmark::ClobberMemory();
+      });
 }
 
 void BM_PerNodeGrowth(benchmark::State& state, BenchBolt small, BenchBolt large) {
@@ -186,8 +190,12 @@ BENCHMARK_CAPTURE(BM_FlatFloor, branched_1k, kBranched1k);
 BENCHMARK_CAPTURE(BM_FlatFloor, branched_16k, kBranched16k);
 BENCHMARK_CAPTURE(BM_FlatFloor, branched_64k, kBranched64k);
 
-BENCHMARK_CAPTURE(BM_GenerateVsFloor, chain_64k, kChain64k);
-BENCHMARK_CAPTURE(BM_GenerateVsFloor, branched_64k, kBranched64k);
+BENCHMARK_CAPTURE(BM_GenerateVsFloor, chain_64k, kChain64k)
+    ->Repetitions(kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_GenerateVsFloor, branched_64k, kBranched64k)
+    ->Repetitions(kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_PerNodeGrowth, chain_1k_to_64k, kChain1k, kChain64k);
 BENCHMARK_CAPTURE(BM_PerNodeGrowth, branched_1k_to_64k, kBranched1k, kBranched64k);
 

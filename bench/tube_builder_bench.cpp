@@ -1,7 +1,8 @@
 // BuildTube against the bare cost of handing the same points and polygons to a host mesh.
 // The host here is a plain in-memory mesh behind the same mesh-edit table the module uses;
 // the "HostOnly" runs replay a tube's recorded points and polygons into it without
-// computing anything, so the difference is what the sweep itself costs.
+// computing anything, so the difference is what the sweep itself costs; "BuildTubeVsHost"
+// times both in turn and gives their ratio.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "host/lw_modeler.h"
+#include "paired_ratio.h"
 #include "point_list.h"
 #include "tube_builder.h"
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr std::int32_t kSides = 8;
 constexpr std::int64_t kNoBudget = std::numeric_limits<std::int64_t>::max();
+// BuildTube against the bare host cost of the same tube.
+constexpr double kTubeGoal = 1.5;
 
 struct BenchMesh {
   std::vector<std::array<double, 3>> points;
@@ -82,45 +86,89 @@ void BM_BuildTube(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * std::int64_t(mesh.points.size()));
 }
 
-void BM_HostOnly(benchmark::State& state) {
-  const tq::PointList chain = BoltLikeChain(int(state.range(0)));
-  BenchMesh recorded;
-  MeshEditOp recorder = recorded.table();
-  tq::BuildTube(recorder, chain, kSides, 1.0, 0.25, kNoBudget);
+// The host's side of a recorded tube: its points, then its polygons by the identifiers the
+// host handed out, as a real caller would (the tube interleaves them, which costs the host
+// nothing more).
+class HostReplay {
+ public:
+  explicit HostReplay(const tq::PointList& chain) {
+    MeshEditOp recorder = recorded_.table();
+    tq::BuildTube(recorder, chain, kSides, 1.0, 0.25, kNoBudget);
+    ids_.resize(recorded_.points.size());
+  }
 
-  BenchMesh mesh;
-  MeshEditOp table = mesh.table();
-  // Reached through a pointer the compiler cannot see through, as the module reaches the
-  // host's table: the calls stay indirect instead of being inlined here.
-  MeshEditOp* volatile hidden = &table;
-  const MeshEditOp& op = *hidden;
-  std::vector<LWPntID> ids(recorded.points.size());
-  std::vector<LWPntID> polygon;
-  for (auto _ : state) {
-    mesh.clear();
-    // Points first, then the polygons by the identifiers the host handed out, as a real
-    // caller would; the tube interleaves them, which costs the host nothing more.
-    for (std::size_t i = 0; i < recorded.points.size(); ++i)
-      ids[i] = op.addPoint(op.state, recorded.points[i].data());
+  void run(const MeshEditOp& op) {
+    for (std::size_t i = 0; i < recorded_.points.size(); ++i)
+      ids_[i] = op.addPoint(op.state, recorded_.points[i].data());
     std::size_t at = 0;
-    for (std::int32_t size : recorded.sizes) {
-      const LWPntID* v = &recorded.vertices[at];
-      auto id = [&](int k) { return ids[reinterpret_cast<std::uintptr_t>(v[k]) - 1]; };
+    for (std::int32_t size : recorded_.sizes) {
+      const LWPntID* v = &recorded_.vertices[at];
+      auto id = [&](int k) { return ids_[reinterpret_cast<std::uintptr_t>(v[k]) - 1]; };
       if (size == 4) {
         op.addQuad(op.state, id(0), id(1), id(2), id(3));
       } else {
-        polygon.clear();
-        for (int k = 0; k < size; ++k) polygon.push_back(id(k));
-        op.addPoly(op.state, nullptr, size, polygon.data());
+        polygon_.clear();
+        for (int k = 0; k < size; ++k) polygon_.push_back(id(k));
+        op.addPoly(op.state, nullptr, size, polygon_.data());
       }
       at += std::size_t(size);
     }
+  }
+
+ private:
+  BenchMesh recorded_;
+  std::vector<LWPntID> ids_;
+  std::vector<LWPntID> polygon_;
+};
+
+// The host's table reached through a pointer the compiler cannot see through, as the module
+// reaches it: the replay's calls stay indirect instead of being inlined.
+const MeshEditOp& Hidden(MeshEditOp& table) {
+  MeshEditOp* volatile hidden = &table;
+  return *hidden;
+}
+
+void BM_HostOnly(benchmark::State& state) {
+  HostReplay host(BoltLikeChain(int(state.range(0))));
+  BenchMesh mesh;
+  MeshEditOp table = mesh.table();
+  const MeshEditOp& op = Hidden(table);
+  for (auto _ : state) {
+    mesh.clear();
+    host.run(op);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * std::int64_t(mesh.points.size()));
+}
+
+// BuildTube against the host's own cost for the same tube, in turn, into the same mesh.
+void BM_BuildTubeVsHost(benchmark::State& state) {
+  const tq::PointList chain = BoltLikeChain(int(state.range(0)));
+  HostReplay host(chain);
+  BenchMesh mesh;
+  MeshEditOp table = mesh.table();
+  const MeshEditOp& op = Hidden(table);
+  tqbench::RunPaired(
+      state, kTubeGoal,
+      [&] {
+        mesh.clear();
+        benchmark::DoNotOptimize(tq::BuildTube(table, chain, kSides, 1.0, 0.25, kNoBudget));
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        mesh.clear();
+        host.run(op);
+        benchmark::ClobberMemory();
+      });
 }
 
 }  // namespace
 
 BENCHMARK(BM_BuildTube)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostOnly)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTubeVsHost)
+    ->Arg(1024)
+    ->Arg(16384)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);

@@ -22,27 +22,17 @@ NodeArena::~NodeArena() {
     for (Block& b : blocks_) pool->give(std::move(b.nodes), b.size);
 }
 
-BoltNode* NodeArena::newNode(const Vector3& p) {
-  if (!block_ || blockUsed_ == blockSize_) {
-    // Growing blocks keep small bolts small; the cap bounds the unused tail of large ones.
-    blockSize_ = blocks_.empty() ? kFirstBlock : std::min(blockSize_ * 2, kLargestBlock);
-    const std::size_t size = std::size_t(blockSize_);
-    std::unique_ptr<BoltNode[]> nodes;
-    if (const std::shared_ptr<NodeBlockPool> pool = pool_.lock()) nodes = pool->take(size);
-    if (!nodes) nodes.reset(new BoltNode[size]);
-    block_ = nodes.get();
-    blocks_.push_back({size, std::move(nodes)});
-    reservedNodes_ += size;
-    blockUsed_ = 0;
-  }
-  BoltNode* n = &block_[blockUsed_++];
-  ++nodeCount_;
-  n->position = p;
-  n->prev = nullptr;
-  n->next = nullptr;
-  n->branch = nullptr;
-  n->index = 0;
-  return n;
+void NodeArena::startBlock() {
+  // Growing blocks keep small bolts small; the cap bounds the unused tail of large ones.
+  blockSize_ = blocks_.empty() ? kFirstBlock : std::min(blockSize_ * 2, kLargestBlock);
+  const std::size_t size = std::size_t(blockSize_);
+  std::unique_ptr<BoltNode[]> nodes;
+  if (const std::shared_ptr<NodeBlockPool> pool = pool_.lock()) nodes = pool->take(size);
+  if (!nodes) nodes.reset(new BoltNode[size]);
+  block_ = nodes.get();
+  blocks_.push_back({size, std::move(nodes)});
+  reservedNodes_ += size;
+  blockUsed_ = 0;
 }
 
 std::size_t NodeArena::bytesReserved() const {
@@ -52,20 +42,6 @@ std::size_t NodeArena::bytesReserved() const {
 
 Bolt* NodeArena::newBranch() {
   return &branches_.emplace_back();
-}
-
-void link(BoltNode* a, BoltNode* b) {
-  a->next = b;
-  b->prev = a;
-}
-
-BoltNode* insertAfter(NodeArena& arena, BoltNode* n, const Vector3& p) {
-  BoltNode* m = arena.newNode(p);
-  m->prev = n;
-  m->next = n->next;
-  if (n->next) n->next->prev = m;
-  n->next = m;
-  return m;
 }
 
 BoltNode* nth(BoltNode* n, int k) {

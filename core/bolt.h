@@ -50,8 +50,14 @@ class NodeArena {
   NodeArena(const NodeArena&) = delete;
   NodeArena& operator=(const NodeArena&) = delete;
 
-  // A node at p with no neighbours and no branch.
-  BoltNode* newNode(const Vector3& p);
+  // A node at p with no neighbours and no branch. Inline: the generator makes one per split.
+  BoltNode* newNode(const Vector3& p) {
+    if (!block_ || blockUsed_ == blockSize_) startBlock();
+    BoltNode* n = &block_[blockUsed_++];
+    ++nodeCount_;
+    *n = BoltNode{p, nullptr, nullptr, nullptr, 0};
+    return n;
+  }
   Bolt* newBranch();
   int nodeCount() const { return nodeCount_; }
   // Bytes held for nodes and branch records, used or not (the bolt's own memory).
@@ -62,6 +68,8 @@ class NodeArena {
     std::size_t size;
     std::unique_ptr<BoltNode[]> nodes;
   };
+  void startBlock();
+
   std::weak_ptr<NodeBlockPool> pool_;
   std::vector<Block> blocks_;
   BoltNode* block_ = nullptr;  // the block being filled
@@ -73,9 +81,19 @@ class NodeArena {
 };
 
 // a.next = b, b.prev = a.
-void link(BoltNode* a, BoltNode* b);
+inline void link(BoltNode* a, BoltNode* b) {
+  a->next = b;
+  b->prev = a;
+}
 // A new node at p between n and its old next; returns it.
-BoltNode* insertAfter(NodeArena& arena, BoltNode* n, const Vector3& p);
+inline BoltNode* insertAfter(NodeArena& arena, BoltNode* n, const Vector3& p) {
+  BoltNode* m = arena.newNode(p);
+  m->prev = n;
+  m->next = n->next;
+  if (n->next) n->next->prev = m;
+  n->next = m;
+  return m;
+}
 // The node k steps along next from n; n itself for k <= 0; null when the chain ends first.
 BoltNode* nth(BoltNode* n, int k);
 // Nodes of the bolt, branches included.

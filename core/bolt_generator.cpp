@@ -39,9 +39,10 @@ BoltNode* splitSegment(BuildState& s, BoltNode* n, const Vector3& h, double hl, 
   const double u1 = ctx.shapeRandom.nextUnit(0);
   p = normalize(scale(p, u1 + 0.0001 * hl));
   p = scale(p, twist * hl);
-  ctx.scratch.setIdentity();
+  // The identity with the rotation composed onto it is the rotation itself (up to the sign of
+  // zero entries, which the sums of transformPoint cannot show), so it is built in place.
   const double u2 = ctx.shapeRandom.nextUnit(0);
-  rotate(ctx.scratch, normalize(h), kFullTurn * u2);
+  ctx.scratch.setRotation(normalize(h), kFullTurn * u2);
   p = transformPoint(p, ctx.scratch);
   const Vector3 m = add(add(h, n->position), p);
   if (!isFinite(m)) s.nonFinite = true;
@@ -104,16 +105,20 @@ Vector3 BranchEndPoint(GeneratorContext& ctx, const BoltNode* node, const BoltNo
   const Vector3 dir = normalize(v);
   const Vector3 u = normalize(perpendicular(dir));
   const Vector3 axis = normalize(cross(dir, u));
+  // Identity, tilt, scale, spin, move: the products with the identity, with the uniform scale
+  // and with the translation are done in place (they change nothing but what is written here,
+  // up to the sign of zero entries, which no later sum can show).
   Matrix4x3 m;
-  m.setIdentity();
   const double u1 = ctx.shapeRandom.nextUnit(0);
-  rotate(m, axis, kTilt * u1);
+  m.setRotation(axis, kTilt * u1);
   const double u2 = ctx.shapeRandom.nextUnit(0);
   const double s = (0.7 * u2 + 0.2) * len;
-  scale(m, s, s, s);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m.m[i][j] *= s;
   const double u3 = ctx.shapeRandom.nextUnit(0);
   rotate(m, dir, kFullTurn * u3);
-  translate(m, node->position);
+  // The translation row is +0 here, so this is the sum translate would make.
+  for (int j = 0; j < 3; ++j) m.m[3][j] += node->position[j];
   return transformPoint(u, m);
 }
 

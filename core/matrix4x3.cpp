@@ -76,18 +76,8 @@ Matrix4x3 inverse(const Matrix4x3& a) {
 }
 
 void rotateSinCos(Matrix4x3& a, const Vector3& axis, double s, double c) {
-  const double x = axis.x, y = axis.y, z = axis.z, k = 1.0 - c;
   Matrix4x3 r;
-  r.fill(0.0);
-  r.m[0][0] = k * x * x + c;
-  r.m[0][1] = k * x * y + z * s;
-  r.m[0][2] = k * x * z - y * s;
-  r.m[1][0] = k * x * y - z * s;
-  r.m[1][1] = k * y * y + c;
-  r.m[1][2] = k * y * z + x * s;
-  r.m[2][0] = k * x * z + y * s;
-  r.m[2][1] = k * y * z - x * s;
-  r.m[2][2] = k * z * z + c;
+  r.setRotationSinCos(axis, s, c);
   a = multiply(a, r);
 }
 

@@ -16,9 +16,32 @@ struct Matrix4x3 {
   void setIdentity();
   void fill(double v);
   void setRows(const Vector3& r0, const Vector3& r1, const Vector3& r2, const Vector3& t);
+  // The rotation R of rotateSinCos itself, translation 0: what the identity becomes when R is
+  // composed onto it, without the product.
+  void setRotationSinCos(const Vector3& axis, double s, double c);
+  void setRotation(const Vector3& axis, double angle);
   Vector3 row(int i) const { return {m[i][0], m[i][1], m[i][2]}; }
 };
 
+inline void Matrix4x3::setRotationSinCos(const Vector3& axis, double s, double c) {
+  const double x = axis.x, y = axis.y, z = axis.z, k = 1.0 - c;
+  m[0][0] = k * x * x + c;
+  m[0][1] = k * x * y + z * s;
+  m[0][2] = k * x * z - y * s;
+  m[1][0] = k * x * y - z * s;
+  m[1][1] = k * y * y + c;
+  m[1][2] = k * y * z + x * s;
+  m[2][0] = k * x * z + y * s;
+  m[2][1] = k * y * z - x * s;
+  m[2][2] = k * z * z + c;
+  m[3][0] = m[3][1] = m[3][2] = 0.0;
+}
+
+inline void Matrix4x3::setRotation(const Vector3& axis, double angle) {
+  setRotationSinCos(axis, std::sin(angle), std::cos(angle));
+}
+
+// Inline with transformPoint, so a rotation built and applied at once stays in registers.
 inline Vector3 transformPoint(const Vector3& p, const Matrix4x3& a) {
   return {p.x * a.m[0][0] + p.y * a.m[1][0] + p.z * a.m[2][0] + a.m[3][0],
           p.x * a.m[0][1] + p.y * a.m[1][1] + p.z * a.m[2][1] + a.m[3][1],

@@ -36,17 +36,9 @@ inline Vector3 cross(const Vector3& a, const Vector3& b) {
 // A vector at right angles to v, not normalised: from the first non-zero component i,
 // p[i] = -v[i+1], p[i+1] = v[i], p[i+2] = 0 (indices mod 3). The zero vector gives zero.
 inline Vector3 perpendicular(const Vector3& v) {
-  for (int i = 0; i < 3; ++i) {
-    if (v[i] != 0.0) {
-      const int j = (i + 1) % 3;
-      const int k = (i + 2) % 3;
-      Vector3 p{0.0, 0.0, 0.0};
-      p[i] = -v[j];
-      p[j] = v[i];
-      p[k] = 0.0;
-      return p;
-    }
-  }
+  if (v.x != 0.0) return {-v.y, v.x, 0.0};
+  if (v.y != 0.0) return {0.0, -v.z, v.y};
+  if (v.z != 0.0) return {v.z, 0.0, -v.x};
   return {0.0, 0.0, 0.0};
 }
 

@@ -37,7 +37,7 @@ Bend BendBetween(const Vector3& s, const Vector3& d) {
   // Half-angle identities instead of arccos and back; c below -1 from rounding is a half turn.
   const double k = std::max(c, -1.0);
   bend.sinHalf = std::sqrt((1.0 - k) * kHalfBend);
-  rotateSinCos(bend.half, axis, bend.sinHalf, std::sqrt((1.0 + k) * kHalfBend));
+  bend.half.setRotationSinCos(axis, bend.sinHalf, std::sqrt((1.0 + k) * kHalfBend));
   return bend;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "matrix4x3.h"
@@ -124,6 +126,38 @@ TEST(MatrixMath, RotationAboutAnOffAxisDirection) {
   rotate(a, axis, 2.0 * std::numbers::pi / 3.0);
   ExpectNear(transformPoint({1, 0, 0}, a), {0, 1, 0});
   ExpectNear(transformPoint({0, 1, 0}, a), {0, 0, 1});
+}
+
+// The generator and the tube builder build rotations in place instead of composing them onto
+// the identity; their files stay the same only if every transformed point is the same to the
+// bit, the sign of zero included.
+TEST(MatrixMath, RotationBuiltInPlaceTransformsLikeOneComposedOntoTheIdentity) {
+  const Vector3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1},
+                          normalize({1, 1, 1}), normalize({-2, 0.5, 3})};
+  const double angles[] = {0.0, 0.3, kQuarterTurn, std::numbers::pi, 5.9, -1.1};
+  const Vector3 points[] = {{0, 0, 0}, {-0.0, 0, -0.0}, {1, 0, 0}, {0, -0.0, 2}, {0.2, -3, 4}};
+  auto bits = [](double d) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+  };
+  for (const Vector3& axis : axes) {
+    for (const double angle : angles) {
+      Matrix4x3 composed = identityMatrix();
+      rotate(composed, axis, angle);
+      Matrix4x3 built;
+      built.fill(7.0);  // every entry is written
+      built.setRotation(axis, angle);
+      for (const Vector3& p : points) {
+        const Vector3 a = transformPoint(p, built);
+        const Vector3 b = transformPoint(p, composed);
+        for (int k = 0; k < 3; ++k)
+          EXPECT_EQ(bits(a[k]), bits(b[k]))
+              << "axis " << axis.x << "," << axis.y << "," << axis.z << " angle " << angle
+              << " point " << p.x << "," << p.y << "," << p.z << " component " << k;
+      }
+    }
+  }
 }
 
 TEST(MatrixMath, ComposingOperationsActInTheOrderAdded) {
