@@ -15,6 +15,7 @@
 #include "render_preview.h"
 #include "scene_render.h"
 #include "scene_writer.h"
+#include "slice_warm_up.h"
 #include "working_directory.h"
 
 namespace tqhost {
@@ -23,7 +24,7 @@ namespace {
 const char kRenderHelp[] =
     "usage: thunderquill render SCENE [--frames A-B] [--out DIR] [--workdir DIR]\n"
     "                          [--save-scene FILE] [--preview [--view VIEW]]\n"
-    "                          [--strict] [--quiet]\n"
+    "                          [--strict] [--quiet] [--cold]\n"
     "\n"
     "Loads SCENE (a Thunderquill scene file, see docs/scene-format.md) into the replacement\n"
     "Layout host, loads the Layout module (zarqi_lw.p in the module folder) as Layout does,\n"
@@ -34,7 +35,11 @@ const char kRenderHelp[] =
     "\n"
     "  --frames A-B      frames A to B (or a single frame A), stepping by the scene's\n"
     "                    FrameStep; negative frames are written as in -5--1.\n"
-    "                    Default: the scene's FirstFrame to LastFrame.\n"
+    "                    Default: the scene's FirstFrame to LastFrame. The files are\n"
+    "                    exactly those of a whole run: the module carries surfaces and\n"
+    "                    random state from frame to frame, so the scene's frames before A\n"
+    "                    are evaluated first, in order, without writing them (see --cold).\n"
+    "                    The module strikes frames 0 to 2007 only.\n"
     "  --out DIR         where the frames' object files go (default: render), created if\n"
     "                    missing\n"
     "  --workdir DIR     the host's current directory while the module runs (default: the\n"
@@ -49,6 +54,9 @@ const char kRenderHelp[] =
     "  --strict          any warning stops the run with status 2 before anything is written\n"
     "                    (the module only reads and writes back its default.tqo)\n"
     "  --quiet           print no warnings and notes\n"
+    "  --cold            render --frames A-B with a fresh module at A, without evaluating\n"
+    "                    the frames before it first (the files may then differ from those\n"
+    "                    of a whole run)\n"
     "\n"
     "Warnings: before rendering, every input the module will ignore, change or cannot\n"
     "honour is named on stderr, one line each, FILE:LINE: warning: ... (docs/scene-format.md\n"
@@ -112,6 +120,7 @@ struct RenderOptions {
   bool preview = false;
   bool strict = false;
   bool quiet = false;
+  bool cold = false;
   ViewKind view = ViewKind::Front;
 };
 
@@ -126,6 +135,7 @@ int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
   args.flag("--preview", o.preview);
   args.flag("--strict", o.strict);
   args.flag("--quiet", o.quiet);
+  args.flag("--cold", o.cold);
   args.option("--view", view);
   if (const int code = args.read(argc, argv)) return code;
   if (args.given("--view")) {
@@ -182,6 +192,14 @@ int RunRenderCommand(int argc, char** argv) {
   if (warn(surfaces)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
   warnings.insert(warnings.end(), surfaces.begin(), surfaces.end());
   if (!MakeFolders(out, error)) return Fail(1, error);
+  if (!o.cold) {
+    const std::size_t warmed = WarmUp(*session, scene.firstFrame, range.step, range.first);
+    if (warmed > 0 && !o.quiet)
+      std::fprintf(stderr,
+                   "thunderquill render: %zu frames before %d evaluated first, without writing, "
+                   "so that these files are those of a whole run\n",
+                   warmed, int(range.first));
+  }
   const RenderResult result = RenderFrames(*session, range, out, stderr);
   if (!saveScene.empty()) {
     session->saveScene();

@@ -46,6 +46,11 @@ HostWarnings CheckFrameRange(const Scene& scene, const std::string& sceneFile,
       out.push_back({where, fromOption ? 0 : scene.lastFrameLine, NeverStruck(above, last)});
     }
   }
+  if (fromOption && (first - scene.firstFrame) % range.step != 0)
+    out.push_back({where, 0,
+                   "frame " + std::to_string(first) + " is not one of the scene's frames (" +
+                       std::to_string(scene.firstFrame) + " by " + std::to_string(range.step) +
+                       "): the files cannot be those of a whole run"});
   if (fromOption && (first < scene.firstFrame || last > scene.lastFrame))
     out.push_back({where, 0,
                    "the range reaches outside the scene's frames " +

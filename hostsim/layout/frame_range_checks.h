@@ -1,5 +1,6 @@
 // The checks of the frames a render covers: frames the module can never strike (its frame
-// sets cover 0 to 2007 only), and a --frames range that reaches outside the scene's own.
+// sets cover 0 to 2007 only), a --frames range that reaches outside the scene's own, and one
+// that starts off the scene's steps (its files then belong to no whole run).
 #pragma once
 
 #include <string>

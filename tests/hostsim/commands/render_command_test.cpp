@@ -5,15 +5,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "core/file_io.h"
+#include "iff_bytes.h"
 #include "lwob_file.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 
 #ifndef TQ_THUNDERQUILL
 #error "TQ_THUNDERQUILL must name the thunderquill program"
+#endif
+#ifndef TQ_SOURCE_DIR
+#error "TQ_SOURCE_DIR must name the top of the source tree"
 #endif
 
 namespace tqtest {
@@ -175,6 +180,83 @@ TEST(RenderCommand, WarnsOfWhatTheModuleIgnoresAndStrictWritesNothing) {
       EXPECT_FALSE(fs::exists(folder.file("work/tquill.lwo"))) << c.args;
     }
   }
+}
+
+// The files of a render folder by name.
+std::map<std::string, std::string> Files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : Listing(folder)) {
+    std::string bytes;
+    EXPECT_TRUE(tq::ReadWholeFile(folder + "/" + name, bytes)) << name;
+    files[name] = bytes;
+  }
+  return files;
+}
+
+// A scene in which a target without a surface is struck first on every frame (the module
+// puts each target it loads first, so it strikes a block's targets last to first), so it
+// wears the surface of the frame before, and whose seeds reset nothing (-3, and 0) or are
+// multiplied by frame 0.
+const char kCarryScene[] =
+    "ThunderquillScene 1\nFirstFrame 0\nLastFrame 8\n"
+    "Object Cloud\n  Key 0 0 10 0\n  Key 8 4 10 0\n"
+    "  Plugin ObjReplacementHandler Thunderquill\nName c.lwo\n"
+    "  Target @Dressed\n    Surface red.srf\n    BoltSeed 5\n"
+    "  Target @Bare\n    BoltSeed -3\n    Branches 2\n  EndPlugin\n"
+    "Object Second\n  Key 0 -3 9 0\n  Plugin ObjReplacementHandler Thunderquill\nName s.lwo\n"
+    "  Target @Bare\n    BoltSeed 0\n    Surface green.srf\n  EndPlugin\n"
+    "Object Bare\n  Key 0 -5 0 0\n  Key 8 5 0 0\nObject Dressed\n  Key 0 5 0 2\n";
+
+TEST(RenderCommand, FramesAreASliceOfTheWholeRunUnlessCold) {
+  ScratchFolder folder;
+  // The example, with the surface files it names from the top of the source tree.
+  const fs::path source(TQ_SOURCE_DIR);
+  fs::create_directories(folder.file("examples"));
+  fs::copy(source / "examples/surfaces", folder.file("examples/surfaces"),
+           fs::copy_options::recursive);
+  fs::copy_file(source / "examples/storm.scene", folder.file("storm.scene"));
+  Write(folder.file("carry.scene"), kCarryScene);
+  ASSERT_TRUE(tq::ReplaceFile(folder.file("red.srf"),
+                              Form("SURF", Chunk("SURF", std::string("Red\0", 4))),
+                              tq::FileMode::Binary));
+  ASSERT_TRUE(tq::ReplaceFile(folder.file("green.srf"),
+                              Form("SURF", Chunk("SURF", std::string("Green\0", 6))),
+                              tq::FileMode::Binary));
+  const struct {
+    const char* scene;
+    std::vector<std::string> slices;
+  } cases[] = {
+      {"storm.scene", {"5-9", "24", "40-48"}},
+      {"carry.scene", {"0", "1-3", "4-8", "8"}},
+  };
+  for (const auto& c : cases) {
+    const std::string scene = c.scene;
+    const CommandRun whole = Render(scene + " --out whole --quiet", folder.path());
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    const std::map<std::string, std::string> all = Files(folder.file("whole"));
+    for (const std::string& slice : c.slices) {
+      const std::string out = "slice" + slice;
+      const CommandRun run = Render(scene + " --frames " + slice + " --out " + out, folder.path());
+      ASSERT_EQ(run.status, 0) << run.output;
+      const std::map<std::string, std::string> part = Files(folder.file(out));
+      EXPECT_FALSE(part.empty()) << scene << " " << slice;
+      for (const auto& [name, bytes] : part) {
+        ASSERT_TRUE(all.count(name)) << scene << " " << slice << ": " << name;
+        EXPECT_TRUE(all.at(name) == bytes) << scene << " " << slice << ": " << name;
+      }
+    }
+    fs::remove_all(folder.file("whole"));
+  }
+  // A fresh module at frame 4: the bare target wears no surface yet, and its shape follows
+  // other draws.
+  const CommandRun whole = Render("carry.scene --out whole", folder.path());
+  const CommandRun cold = Render("carry.scene --frames 4-8 --cold --out cold", folder.path());
+  ASSERT_EQ(cold.status, 0) << cold.output;
+  EXPECT_EQ(cold.output.find("evaluated first"), std::string::npos) << cold.output;
+  const std::map<std::string, std::string> all = Files(folder.file("whole"));
+  const std::map<std::string, std::string> part = Files(folder.file("cold"));
+  ASSERT_TRUE(part.count("Cloud.0004.lwo"));
+  EXPECT_FALSE(all.at("Cloud.0004.lwo") == part.at("Cloud.0004.lwo"));
 }
 
 TEST(RenderCommand, FilesThatCannotBeWrittenExitWithOne) {

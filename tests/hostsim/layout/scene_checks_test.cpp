@@ -192,7 +192,7 @@ TEST(SurfaceChecks, FilesTheModuleFindsNoSurfaceInAndTheCarryOver) {
   EXPECT_EQ(Joined(tqhost::CheckSurfaces(scene, "s.scene", check.objects, none)), "");
 }
 
-TEST(FrameRangeChecks, FramesNeverStruckAndARangeOutsideTheScene) {
+TEST(FrameRangeChecks, FramesNeverStruckARangeOutsideTheSceneAndOffItsSteps) {
   const tqhost::Scene scene =
       Parse("ThunderquillScene 1\nFirstFrame -20\nLastFrame 3000\nFrameStep 7\nObject Cloud\n"
             "  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
@@ -207,14 +207,17 @@ TEST(FrameRangeChecks, FramesNeverStruckAndARangeOutsideTheScene) {
        "s.scene:3: warning: frames 2010 to 2997 of the range are never struck: strike frames "
        "cover 0 to 2007\n"},
       {{1, 2000, 7}, "1-2000", ""},
-      {{-5, -1, 7}, "-5--1",
-       "--frames -5--1: warning: frame -5 of the range is never struck: strike frames cover 0 "
+      {{-6, -1, 7}, "-6--1",
+       "--frames -6--1: warning: frame -6 of the range is never struck: strike frames cover 0 "
        "to 2007\n"},
-      {{2000, 3100, 100}, "2000-3100",
-       "--frames 2000-3100: warning: frames 2100 to 3100 of the range are never struck: strike "
+      {{2003, 3100, 7}, "2003-3100",
+       "--frames 2003-3100: warning: frames 2010 to 3095 of the range are never struck: strike "
        "frames cover 0 to 2007\n"
-       "--frames 2000-3100: warning: the range reaches outside the scene's frames -20 to 3000: "
+       "--frames 2003-3100: warning: the range reaches outside the scene's frames -20 to 3000: "
        "the frames outside it are rendered all the same\n"},
+      {{5, 9, 7}, "5-9",
+       "--frames 5-9: warning: frame 5 is not one of the scene's frames (-20 by 7): the files "
+       "cannot be those of a whole run\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Joined(tqhost::CheckFrameRange(scene, "s.scene", c.range, c.option)), c.warnings)

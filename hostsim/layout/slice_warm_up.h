@@ -1,0 +1,20 @@
+// A render of frames A to B is a slice of the whole run: the module keeps state from frame to
+// frame across all its objects (the surface of the latest strike, which targets without a
+// surface wear, and the generator's random sources, which seeds of 0 or less do not reset),
+// so the files of A to B are those of a whole run only when the frames before A were
+// evaluated first, in order. WarmUp evaluates them without reading or copying their files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "layout_session.h"
+
+namespace tqhost {
+
+// Evaluates every carrying object, in scene order, on the frames from `from` by `step` that
+// lie before `until`; the number of frames evaluated.
+std::size_t WarmUp(LayoutSession& session, std::int32_t from, std::int32_t step,
+                   std::int32_t until);
+
+}  // namespace tqhost
