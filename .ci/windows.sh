@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Windows CI: cross-builds the modules, the replacement host and the tests with MinGW-w64 for
 # i686 and x86_64, checks that each module exports only _mod_descrip and needs only DLLs
-# that come with Windows, and runs the tests under Wine inside Xvfb. Installs what it needs
-# (about 4 GB once; skipped when present). Called by .ci/run; runs alone as well.
+# that come with Windows, runs the tests under Wine inside Xvfb, and packs and checks each
+# architecture's release zip. Installs what it needs (about 4 GB once; skipped when
+# present). Called by .ci/run; runs alone as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -68,4 +69,9 @@ for preset in windows-x86 windows-x64; do
   WINEPREFIX=$prefix wineserver -k || true
   [ "$status" -eq 0 ] || exit "$status"
   require_ctest_summary "$log"
+
+  echo "== $preset: release archive"
+  cpack --preset "$preset"
+  xvfb-run -a -s "-screen 0 1280x1024x24" tools/check-archives.sh "$build"
+  WINEPREFIX=$prefix wineserver -k || true
 done

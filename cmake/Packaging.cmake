@@ -1,7 +1,8 @@
 # What an install holds besides the program and the modules, and the release archives made
 # from it with CPack: thunderquill-<version>-Linux-<arch>.tar.gz and .deb, and
 # thunderquill-<version>-win32-<arch>.zip for each Windows build. `cpack` in a build folder
-# makes them; tools/check-archives.sh checks their contents.
+# (the package presets) makes them; tools/check-archives.sh checks them. The .deb installs
+# under /usr, the other archives hold the layout relative to their top folder.
 install(FILES README.md LICENSE DESTINATION ${TQ_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${TQ_INSTALL_DOCDIR}/docs
         FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
@@ -37,7 +38,6 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Thunderquill developers")
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
 # The archive unpacks into one folder of its own name.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -26,6 +26,7 @@ function(expect_in text what)
 endfunction()
 
 foreach(file bin/thunderquill share/doc/thunderquill/README.md share/doc/thunderquill/LICENSE
+             share/doc/thunderquill/docs/file-formats.md
              share/thunderquill/examples/storm.scene)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "the install has no ${file}")
