@@ -66,9 +66,9 @@ typedef struct TQDialogSession {
   const char* (*caption)(void* data); /* the caption its resource gives it */
   const char* (*title)(void* data);   /* the title it shows now */
   int32_t (*isOpen)(void* data); /* 1 while the dialog runs, 0 once it has ended */
-  /* Controls. findControl takes a decimal id or a caption (the '&' marks may be left out;
-   * a label's caption names the control that follows it) and gives the id or
-   * TQ_NO_CONTROL. */
+  /* Controls. findControl takes a decimal id or a caption, compared ignoring case, '&'
+   * marks and runs of blanks (a label's caption names the control that follows it), and
+   * gives the id or TQ_NO_CONTROL. */
   int32_t (*findControl)(void* data, const char* name);
   int32_t (*controlKind)(void* data, int32_t id);
   const char* (*text)(void* data, int32_t id); /* field text or caption */
@@ -102,6 +102,13 @@ typedef struct TQDialogSession {
   int32_t (*chooseRadio)(void* data, int32_t id);
   int32_t (*press)(void* data, int32_t id);
   int32_t (*close)(void* data);
+  /* The controls that can be named, for a driver that lists them: controlAt gives the id of
+   * the index-th (from 0, template order; labels are not counted, their caption names the
+   * control after them) or TQ_NO_CONTROL past the end; controlName the name findControl
+   * finds the control by (its caption or its label's without '&' marks, or its decimal id). */
+  int32_t (*controlCount)(void* data);
+  int32_t (*controlAt)(void* data, int32_t index);
+  const char* (*controlName)(void* data, int32_t id);
 } TQDialogSession;
 
 typedef struct TQPlatformUI {

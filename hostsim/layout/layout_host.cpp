@@ -130,7 +130,7 @@ void* LayoutHost::lookup(const char* name) {
 
 std::int32_t LayoutHost::fileRequest(const char* title, char* name, char* path, char* fullName,
                                      std::int32_t bufLen) {
-  fileRequests_.push_back({Text(title), Text(name), Text(path)});
+  fileRequests_.push_back({Text(title), Text(name), Text(path), {}, 0});
   std::string answer;
   if (!fileAnswers_.empty()) {
     answer = fileAnswers_.front();
@@ -140,8 +140,13 @@ std::int32_t LayoutHost::fileRequest(const char* title, char* name, char* path, 
   } else {
     return 0;
   }
+  if (answer.empty()) return 0;
   // An answer the buffers cannot hold whole is a cancel: a cut path would name another file.
-  if (answer.empty() || !Fill(fullName, bufLen, answer)) return 0;
+  if (!Fill(fullName, bufLen, answer)) {
+    fileRequests_.back().refused = answer;
+    fileRequests_.back().bufferLength = bufLen;
+    return 0;
+  }
   const auto slash = answer.find_last_of("/\\");
   const std::string folder = slash == std::string::npos ? "" : answer.substr(0, slash);
   const std::string file = slash == std::string::npos ? answer : answer.substr(slash + 1);

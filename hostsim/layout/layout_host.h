@@ -32,6 +32,10 @@ struct FileRequestCall {
   std::string title;
   std::string filter;  // what the name buffer held when the module asked
   std::string path;    // what the path buffer held
+  // An answer the module's buffers cannot hold whole, with their length: the request was
+  // answered as cancelled, since a cut path would name another file.
+  std::string refused;
+  std::int32_t bufferLength = 0;
 };
 
 struct MessageBoxCall {

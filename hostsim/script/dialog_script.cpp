@@ -85,6 +85,25 @@ bool ReadRow(const Token& t, ScriptRow& row, std::string& error) {
   return true;
 }
 
+// "frame N": a frame number, signed, of up to 9 digits.
+bool ReadFrame(const Token& t, ScriptRow& row, std::string& error) {
+  const std::string& w = t.text;
+  const std::size_t first = !w.empty() && (w[0] == '-' || w[0] == '+') ? 1 : 0;
+  bool digits = w.size() > first && w.size() - first <= 9;
+  std::int64_t n = 0;
+  for (std::size_t i = first; digits && i < w.size(); ++i) {
+    digits = w[i] >= '0' && w[i] <= '9';
+    n = n * 10 + (w[i] - '0');
+  }
+  if (!digits) {
+    error = "frame needs a frame number of 1 to 9 digits, not '" + w + "'";
+    return false;
+  }
+  row.byFrame = true;
+  row.number = w[0] == '-' ? -n : n;
+  return true;
+}
+
 bool ReadCount(const Token& t, std::int64_t& count, std::string& error) {
   if (t.text.empty() || t.text.size() > 9) {
     error = "a row count is 1 to 9 digits, not '" + t.text + "'";
@@ -184,7 +203,14 @@ bool ReadShape(const std::string& what, const char* shape, const std::vector<Tok
       }
       a.control = t.text;
     } else if (*p == 'R') {
-      if (!ReadRow(t, a.row, error)) return false;
+      if (!t.quoted && t.text == "frame") {
+        if (at >= tokens.size() || !ReadFrame(tokens[at++], a.row, error)) {
+          if (error.empty()) error = "frame needs the number of a frame";
+          return false;
+        }
+      } else if (!ReadRow(t, a.row, error)) {
+        return false;
+      }
     } else if (*p == 'T') {
       a.text = t.text;
     } else if (*p == 'N') {
@@ -207,7 +233,7 @@ bool ParseLine(const std::vector<Token>& tokens, ScriptAction& a, std::string& e
   const std::string& verb = first.text;
   if (verb == "answer") {
     if (tokens.size() < 2 || tokens[1].quoted) {
-      error = "answer takes ok, cancel, file PATH or no-file";
+      error = "answer takes ok, cancel, warning, file PATH or no-file";
       return false;
     }
     const std::string& kind = tokens[1].text;
@@ -218,6 +244,8 @@ bool ParseLine(const std::vector<Token>& tokens, ScriptAction& a, std::string& e
       a.verb = ScriptVerb::AnswerCancel;
     else if (kind == "no-file")
       a.verb = ScriptVerb::AnswerNoFile;
+    else if (kind == "warning")
+      a.verb = ScriptVerb::AnswerWarning;
     else if (kind == "file") {
       a.verb = ScriptVerb::AnswerFile;
       expected = 3;
@@ -227,7 +255,7 @@ bool ParseLine(const std::vector<Token>& tokens, ScriptAction& a, std::string& e
       }
       a.text = tokens[2].text;
     } else {
-      error = "answer takes ok, cancel, file PATH or no-file, not '" + kind + "'";
+      error = "answer takes ok, cancel, warning, file PATH or no-file, not '" + kind + "'";
       return false;
     }
     if (tokens.size() > expected) {
@@ -302,6 +330,7 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string DescribeRow(const ScriptRow& row) {
+  if (row.byFrame) return "for frame " + std::to_string(row.number);
   return row.byNumber ? "#" + std::to_string(row.number) : Quoted(row.text);
 }
 

@@ -15,24 +15,25 @@ namespace tqhost {
 inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
 
 enum class ScriptVerb {
-  Dialog,        // dialog NAME: the innermost open dialog must be NAME
-  Click,         // click LIST ROW [shift] [ctrl]
-  Select,        // select LIST ROW
-  Deselect,      // deselect LIST ROW
-  Focus,         // focus LIST ROW
-  DoubleClick,   // double-click LIST ROW [ctrl]
-  Type,          // type FIELD TEXT
-  Leave,         // leave FIELD
-  Tick,          // tick BOX
-  Untick,        // untick BOX
-  Choose,        // choose RADIO
-  Press,         // press BUTTON
-  Close,         // close
-  AnswerOk,      // answer ok
-  AnswerCancel,  // answer cancel
-  AnswerFile,    // answer file PATH
-  AnswerNoFile,  // answer no-file
-  Expect,        // expect WHAT ...
+  Dialog,         // dialog NAME: the innermost open dialog must be NAME
+  Click,          // click LIST ROW [shift] [ctrl]
+  Select,         // select LIST ROW
+  Deselect,       // deselect LIST ROW
+  Focus,          // focus LIST ROW
+  DoubleClick,    // double-click LIST ROW [ctrl]
+  Type,           // type FIELD TEXT
+  Leave,          // leave FIELD
+  Tick,           // tick BOX
+  Untick,         // untick BOX
+  Choose,         // choose RADIO
+  Press,          // press BUTTON
+  Close,          // close
+  AnswerOk,       // answer ok
+  AnswerCancel,   // answer cancel
+  AnswerFile,     // answer file PATH
+  AnswerNoFile,   // answer no-file
+  AnswerWarning,  // answer warning: the next field or dialog that refuses a value is expected
+  Expect,         // expect WHAT ...
 };
 
 enum class ScriptCheck {
@@ -51,10 +52,12 @@ enum class ScriptCheck {
   Message,     // expect message TEXT: the latest message box's text
 };
 
-// A list row: by its text, or by its place (#1 the top row) when written #N unquoted.
+// A list row: by its text, by its place (#1 the top row) when written #N unquoted, or by
+// the frame it lists when written "frame N" (the strike-frame list's rows "[X] N").
 struct ScriptRow {
   bool byNumber = false;
-  std::int64_t number = 0;
+  bool byFrame = false;
+  std::int64_t number = 0;  // the place or the frame
   std::string text;
 };
 

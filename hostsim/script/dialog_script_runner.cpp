@@ -59,6 +59,39 @@ const char* VerbWord(ScriptVerb v) {
   }
 }
 
+// The name a script can give a control (its caption or label), or its id.
+std::string ControlName(const TQDialogSession& s, std::int32_t id) {
+  if (id == TQ_NO_CONTROL) return "no control";
+  if (s.controlName) return s.controlName(s.data, id);
+  return std::to_string(id);
+}
+
+// "; its controls are 'A', 'B', ..." for a name that matched nothing.
+std::string ControlList(const TQDialogSession& s) {
+  if (!s.controlCount || !s.controlAt || !s.controlName) return "";
+  std::string out;
+  const std::int32_t n = s.controlCount(s.data);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t id = s.controlAt(s.data, i);
+    if (id == TQ_NO_CONTROL) break;
+    out += (i == 0 ? "; its controls are " : ", ") + Quoted(s.controlName(s.data, id));
+  }
+  return out;
+}
+
+// The row of a strike-frame list ("[X] 12", "[  ] 12") that lists the frame, or -1.
+std::int32_t FrameRow(const TQDialogSession& s, std::int32_t id, std::int32_t rows,
+                      std::int64_t frame) {
+  const std::string wanted = "] " + std::to_string(frame);
+  for (std::int32_t r = 0; r < rows; ++r) {
+    const std::string text = s.rowText(s.data, id, r);
+    if (!text.empty() && text.front() == '[' && text.size() >= wanted.size() &&
+        text.compare(text.size() - wanted.size(), wanted.size(), wanted) == 0)
+      return r;
+  }
+  return -1;
+}
+
 }  // namespace
 
 DialogScriptRunner::DialogScriptRunner(const DialogScript& script, LayoutHost& host, std::FILE* log)
@@ -74,19 +107,44 @@ std::string DialogScriptRunner::dialogName(const TQDialogSession& s) const {
   return Quoted(s.caption(s.data));
 }
 
-bool DialogScriptRunner::review(int line) {
+bool DialogScriptRunner::review(int line, const TQDialogSession* s) {
+  // A warning titled with the open dialog's caption is its data exchange refusing a field:
+  // the focus is back in that field.
+  const std::string dialog = s ? std::string(s->caption(s->data)) : std::string();
   const auto& boxes = host_.messageBoxes();
   for (; boxesSeen_ < boxes.size(); ++boxesSeen_) {
     const MessageBoxCall& box = boxes[boxesSeen_];
-    if (box.buttons == TQ_MB_OKCANCEL) ++questionsSeen_;
     if (log_)
       std::fprintf(log_, "message box %s: %s\n", Quoted(box.title).c_str(),
                    Quoted(box.text).c_str());
+    if (box.buttons == TQ_MB_OKCANCEL) {
+      ++questionsSeen_;
+    } else if (s && box.title == dialog) {
+      if (!warningAnswerLines_.empty()) {
+        warningAnswerLines_.pop_front();
+      } else if (!failed_) {
+        fail(line, "the dialog " + Quoted(dialog) + " refused " +
+                       Quoted(ControlName(*s, s->focus(s->data))) + ": " + box.text +
+                       " (if the script expects it, write 'answer warning' before this line)");
+      }
+    }
   }
+  if (failed_) return false;
   // Answers are taken in order: those given and no longer pending were taken.
   while (messageAnswerLines_.size() > host_.pendingMessageAnswers())
     messageAnswerLines_.pop_front();
-  while (fileAnswerLines_.size() > host_.pendingFileAnswers()) fileAnswerLines_.pop_front();
+  const auto& requests = host_.fileRequests();
+  for (; requestsSeen_ < requests.size() && !fileAnswerLines_.empty(); ++requestsSeen_) {
+    const int answerLine = fileAnswerLines_.front();
+    fileAnswerLines_.pop_front();
+    const FileRequestCall& r = requests[requestsSeen_];
+    if (r.refused.empty()) continue;
+    fail(answerLine, "the file request " + Quoted(r.title) + " holds at most " +
+                         std::to_string(r.bufferLength - 1) + " characters: the path " +
+                         Quoted(r.refused) + " (" + std::to_string(r.refused.size()) +
+                         " characters) cannot be chosen");
+    return false;
+  }
   if (questionsSeen_ > messageAnswersGiven_) {
     const MessageBoxCall* last = nullptr;
     for (const auto& b : boxes)
@@ -97,7 +155,6 @@ bool DialogScriptRunner::review(int line) {
     messageAnswersGiven_ = questionsSeen_;
     return false;
   }
-  const auto& requests = host_.fileRequests();
   if (requests.size() > fileAnswersGiven_) {
     const FileRequestCall& r = requests.back();
     fail(line, "the dialog asked for a file (" + Quoted(r.title) + ", " + Quoted(r.filter) +
@@ -110,7 +167,7 @@ bool DialogScriptRunner::review(int line) {
 
 void DialogScriptRunner::drive(const TQDialogSession& s) {
   const int openedAt = next_ < script_.actions.size() ? script_.actions[next_].line : lastLine();
-  if (failed_ || !review(openedAt)) return;
+  if (failed_ || !review(openedAt, &s)) return;
   while (!failed_ && s.isOpen(s.data)) {
     if (next_ >= script_.actions.size()) {
       fail(lastLine(), "the script ends while the dialog " + dialogName(s) + " is still open");
@@ -118,7 +175,7 @@ void DialogScriptRunner::drive(const TQDialogSession& s) {
     }
     const ScriptAction& a = script_.actions[next_++];
     if (!perform(a, s)) return;
-    if (!review(a.line)) return;
+    if (!review(a.line, &s)) return;
   }
 }
 
@@ -130,6 +187,9 @@ bool DialogScriptRunner::perform(const ScriptAction& a, const TQDialogSession& s
       host_.queueMessageAnswer(a.verb == ScriptVerb::AnswerOk ? TQ_ID_OK : TQ_ID_CANCEL);
       messageAnswerLines_.push_back(a.line);
       ++messageAnswersGiven_;
+      return true;
+    case ScriptVerb::AnswerWarning:
+      warningAnswerLines_.push_back(a.line);
       return true;
     case ScriptVerb::AnswerFile:
     case ScriptVerb::AnswerNoFile:
@@ -188,7 +248,8 @@ bool DialogScriptRunner::control(const ScriptAction& a, const TQDialogSession& s
                                  std::int32_t& id) {
   id = s.findControl(s.data, a.control.c_str());
   if (id != TQ_NO_CONTROL) return true;
-  fail(a.line, "the dialog " + dialogName(s) + " has no control " + Quoted(a.control));
+  fail(a.line,
+       "the dialog " + dialogName(s) + " has no control " + Quoted(a.control) + ControlList(s));
   return false;
 }
 
@@ -200,7 +261,10 @@ bool DialogScriptRunner::row(const ScriptAction& a, const TQDialogSession& s, st
     return false;
   }
   const std::int32_t rows = s.rowCount(s.data, id);
-  if (a.row.byNumber) {
+  if (a.row.byFrame) {
+    r = FrameRow(s, id, rows, a.row.number);
+    if (r >= 0) return true;
+  } else if (a.row.byNumber) {
     if (a.row.number <= rows) {
       r = std::int32_t(a.row.number - 1);
       return true;
@@ -318,6 +382,10 @@ bool DialogScriptRunner::finish() {
   }
   if (!messageAnswerLines_.empty()) {
     fail(messageAnswerLines_.front(), "no message box took this answer");
+    return false;
+  }
+  if (!warningAnswerLines_.empty()) {
+    fail(warningAnswerLines_.front(), "no field or dialog refused a value after this answer");
     return false;
   }
   if (!fileAnswerLines_.empty()) {

@@ -5,10 +5,12 @@
 // requests and OK/Cancel message boxes, which must come before the action that asks.
 //
 // The first fault stops the run: an action naming a control or row the dialog does not
-// have, a dialog that is not open, an action the control does not take, a failed expect,
-// a question the script leaves unanswered, an answer nobody asked for, or the script ending
-// while a dialog is still open. From then on every dialog is left at once (so it cancels)
-// and error() tells the line and what went wrong. Message boxes are logged as they appear.
+// have (the message lists the names that work), a dialog that is not open, an action the
+// control does not take, a failed expect, a question the script leaves unanswered, a field
+// that refuses a value without an "answer warning" before, an answer nobody took, or the
+// script ending while a dialog is still open. From then on every dialog is left at once (so
+// it cancels) and error() tells the line and what went wrong. Message boxes are logged as
+// they appear.
 #pragma once
 
 #include <cstdio>
@@ -42,8 +44,10 @@ class DialogScriptRunner {
   bool control(const ScriptAction& a, const TQDialogSession& s, std::int32_t& id);
   bool row(const ScriptAction& a, const TQDialogSession& s, std::int32_t id, std::int32_t& r);
   bool result(const ScriptAction& a, const TQDialogSession& s, std::int32_t id, std::int32_t code);
-  // Reports new message boxes; fails when a question went without an answer.
-  bool review(int line);
+  // Reports new message boxes; fails when a question went without an answer, a field of
+  // the open dialog s refused a value the script did not expect (answer warning), or a
+  // file answer did not fit the module's buffer.
+  bool review(int line, const TQDialogSession* s = nullptr);
   std::string dialogName(const TQDialogSession& s) const;
   // The line faults at the end of the script are reported on (1 for an empty script).
   int lastLine() const { return script_.lineCount > 0 ? script_.lineCount : 1; }
@@ -58,6 +62,8 @@ class DialogScriptRunner {
   std::size_t questionsSeen_ = 0;
   std::deque<int> fileAnswerLines_;     // lines of the file answers given, oldest first
   std::deque<int> messageAnswerLines_;  // lines of the message answers given
+  std::deque<int> warningAnswerLines_;  // lines of the expected warnings not yet shown
+  std::size_t requestsSeen_ = 0;
   std::size_t fileAnswersGiven_ = 0;
   std::size_t messageAnswersGiven_ = 0;
 };

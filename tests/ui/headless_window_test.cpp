@@ -186,7 +186,11 @@ TEST(HeadlessWindow, ControlsByIdOrCaption) {
     EXPECT_EQ(w.findControl("40"), test::kAction);
     EXPECT_EQ(w.findControl("&Action"), test::kAction);
     EXPECT_EQ(w.findControl("Action"), test::kAction);
-    EXPECT_EQ(w.findControl("action"), kNoId);
+    // Case, '&' marks and runs of blanks do not count; other characters do.
+    EXPECT_EQ(w.findControl("action"), test::kAction);
+    EXPECT_EQ(w.findControl("  ACTION "), test::kAction);
+    EXPECT_EQ(w.findControl("act ion"), kNoId);
+    EXPECT_EQ(w.findControl("c&OUNT"), test::kCount);
     // A label names the field after it, with or without an id of its own.
     EXPECT_EQ(w.findControl("Name"), test::kName);
     EXPECT_EQ(w.findControl("C&ount"), test::kCount);

@@ -150,6 +150,20 @@ DialogSession::DialogSession(HeadlessWindow& window) : window_(window), table_{}
     return act([&] { return self(d).window().press(id); });
   };
   table_.close = [](void* d) { return act([&] { return self(d).window().close(); }); };
+  table_.controlCount = [](void* d) -> std::int32_t {
+    return query<std::int32_t>(
+        0, [&] { return std::int32_t(self(d).window().namedControls().size()); });
+  };
+  table_.controlAt = [](void* d, std::int32_t index) -> std::int32_t {
+    return query<std::int32_t>(TQ_NO_CONTROL, [&] {
+      const std::vector<int> ids = self(d).window().namedControls();
+      return index >= 0 && std::size_t(index) < ids.size() ? std::int32_t(ids[std::size_t(index)])
+                                                           : std::int32_t(TQ_NO_CONTROL);
+    });
+  };
+  table_.controlName = [](void* d, std::int32_t id) -> const char* {
+    return query<const char*>("", [&] { return self(d).keep(self(d).window().nameOf(id)); });
+  };
 }
 
 }  // namespace tq::ui

@@ -21,6 +21,21 @@ std::string withoutMnemonics(std::string_view caption) {
   return out;
 }
 
+// The form in which a typed name meets a caption: no '&' marks, small letters, one blank
+// for every run of blanks and none at the ends, so "press add all" finds ">> Add  All >>".
+std::string normalName(std::string_view name) {
+  std::string out;
+  for (char c : withoutMnemonics(name)) {
+    if (c == ' ' || c == '\t') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      continue;
+    }
+    out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 bool isLabel(ControlKind k) {
   return k == ControlKind::StaticText || k == ControlKind::GroupBox || k == ControlKind::Icon;
 }
@@ -70,9 +85,11 @@ int HeadlessWindow::findControl(std::string_view name) const {
   if (name.empty()) return kNoId;
   std::int32_t id = 0;
   if (ReadFieldInteger(name, id) && hasControl(id)) return id;
+  const std::string wanted = normalName(name);
+  if (wanted.empty()) return kNoId;
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const Control& c = controls_[i];
-    if (c.text != name && withoutMnemonics(c.text) != name) continue;
+    if (normalName(c.text) != wanted) continue;
     if (!isLabel(c.source->kind)) return c.source->id;
     for (std::size_t j = i + 1; j < controls_.size(); ++j)
       if (!isLabel(controls_[j].source->kind) && controls_[j].source->id != kNoId)
@@ -80,6 +97,26 @@ int HeadlessWindow::findControl(std::string_view name) const {
     if (c.source->id != kNoId) return c.source->id;
   }
   return kNoId;
+}
+
+std::vector<int> HeadlessWindow::namedControls() const {
+  std::vector<int> ids;
+  for (const Control& c : controls_)
+    if (!isLabel(c.source->kind) && c.source->id != kNoId) ids.push_back(c.source->id);
+  return ids;
+}
+
+std::string HeadlessWindow::nameOf(int id) const {
+  const int at = controlIndex(id);
+  if (at < 0) return {};
+  // A caption of its own, or the label before it that names it.
+  for (int i = at; i >= 0; --i) {
+    const Control& c = controls_[std::size_t(i)];
+    if (i < at && !isLabel(c.source->kind)) break;
+    const std::string name = withoutMnemonics(c.source->caption);
+    if (!name.empty() && findControl(name) == id) return name;
+  }
+  return std::to_string(id);
 }
 
 int HeadlessWindow::findRow(int id, std::string_view text) const {

@@ -45,10 +45,15 @@ class HeadlessWindow final : public DialogWindow {
   // the tab key reaches, unless the dialog placed the focus itself.
   void placeInitialFocus();
 
-  // Resolves a control named by its decimal id or by its caption, '&' marks optional; a
-  // label's caption names the control that follows it (the one its mnemonic reaches).
-  // kNoId when nothing matches.
+  // Resolves a control named by its decimal id or by its caption, ignoring case, '&' marks
+  // and runs of blanks; a label's caption names the control that follows it (the one its
+  // mnemonic reaches). kNoId when nothing matches.
   int findControl(std::string_view name) const;
+  // The controls a driver can act on, in template order (labels only name the control
+  // after them), and the name findControl finds each by: its caption without '&' marks,
+  // its label's, or its decimal id when no caption reaches it.
+  std::vector<int> namedControls() const;
+  std::string nameOf(int id) const;
   bool hasControl(int id) const { return controlIndex(id) >= 0; }
   ControlKind kind(int id) const;
   // First row whose text equals text exactly; -1 when none.

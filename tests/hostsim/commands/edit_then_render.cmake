@@ -11,6 +11,7 @@ function(run expected)
     message(FATAL_ERROR "thunderquill ${ARGN}: exit ${rc}, expected ${expected}\n${out}\n${err}")
   endif()
   set(output "${out}${err}" PARENT_SCOPE)
+  set(errors "${err}" PARENT_SCOPE)
 endfunction()
 
 function(expect_in text what)
@@ -38,6 +39,8 @@ run(0 render e2e.scene --out before)
 expect_in("${output}" "rendered 6 frames of 1 objects to before: 6 files, 0 bolts")
 
 run(0 edit e2e.scene --object Cloud --script ${SOURCE}/e2e_script.txt --save saved.scene)
+# The expected warning is listed with every other message box, on stderr.
+expect_in("${errors}" "message box 'Set Target Parameters': 'Please enter an integer between 0 and 32.'")
 file(READ ${WORK}/saved.scene saved)
 expect_in("${saved}" "Name edited.lwo")
 expect_in("${saved}" "  Target @Ball\n    SegLen 1.000000")
@@ -79,3 +82,17 @@ run(0 edit e2e.scene --object Cloud --script ${SOURCE}/e2e_script.txt --in-place
 file(READ ${WORK}/e2e.scene inplace)
 expect_in("${inplace}" "Name edited.lwo")
 expect_in("${inplace}" "\n# The targets.   (kept as written, spacing too)\nObject Ball\n  Key 1 5 0 0\n")
+
+# --attach gives the rod the plug-in; the script makes it strike the ball on every frame.
+run(0 edit e2e.scene --object Rod --attach --script ${SOURCE}/e2e_attach_script.txt --in-place)
+file(READ ${WORK}/e2e.scene attached)
+expect_in("${attached}" "Object Rod\n  Key 1 -5 0 0\n  Plugin ObjReplacementHandler Thunderquill\nVersion 1\nStrikeMode 0\nName rod.lwo\n  Target @Ball\n")
+run(0 render e2e.scene --out attached)
+expect_in("${output}" "rendered 6 frames of 2 objects to attached: 12 files, 15 bolts")
+
+# --detach takes it away again: the file is as it was before --attach.
+run(0 edit e2e.scene --object Rod --detach --in-place)
+file(READ ${WORK}/e2e.scene detached)
+if(NOT detached STREQUAL inplace)
+  message(FATAL_ERROR "--detach left:\n${detached}\ninstead of:\n${inplace}")
+endif()

@@ -29,6 +29,14 @@ TEST(DialogScript, ReadsEveryAction) {
   a = ParseOne("click 1023 \"#12\"");  // quoted: a row text
   EXPECT_FALSE(a.row.byNumber);
   EXPECT_EQ(a.row.text, "#12");
+  a = ParseOne("click 1023 frame -12 shift");
+  EXPECT_TRUE(a.row.byFrame);
+  EXPECT_FALSE(a.row.byNumber);
+  EXPECT_EQ(a.row.number, -12);
+  EXPECT_EQ(a.keys, 1);
+  a = ParseOne("click Targets \"frame\"");  // quoted: a row text
+  EXPECT_FALSE(a.row.byFrame);
+  EXPECT_EQ(a.row.text, "frame");
   a = ParseOne("type \"Surface File\" \"a \\\"b\\\"\\\\c\\nd\\te\"");
   EXPECT_EQ(a.verb, ScriptVerb::Type);
   EXPECT_EQ(a.text, "a \"b\"\\c\nd\te");
@@ -56,7 +64,8 @@ TEST(DialogScript, ReadsEveryAction) {
         Simple{"press OK", ScriptVerb::Press}, Simple{"close", ScriptVerb::Close},
         Simple{"answer ok", ScriptVerb::AnswerOk},
         Simple{"answer cancel", ScriptVerb::AnswerCancel},
-        Simple{"answer no-file", ScriptVerb::AnswerNoFile}})
+        Simple{"answer no-file", ScriptVerb::AnswerNoFile},
+        Simple{"answer warning", ScriptVerb::AnswerWarning}})
     EXPECT_EQ(ParseOne(s.line).verb, s.verb) << s.line;
 }
 
@@ -95,8 +104,15 @@ TEST(DialogScript, RefusesWhatItCannotRead) {
        "expect needs what to check: text, enabled, disabled, checked, unchecked, "
        "selected, unselected, rows, row, focus, title or message"},
       {"expect colour L", 1, "expect cannot check 'colour'"},
-      {"answer", 1, "answer takes ok, cancel, file PATH or no-file"},
-      {"answer maybe", 1, "answer takes ok, cancel, file PATH or no-file, not 'maybe'"},
+      {"answer", 1, "answer takes ok, cancel, warning, file PATH or no-file"},
+      {"answer maybe", 1, "answer takes ok, cancel, warning, file PATH or no-file, not 'maybe'"},
+      {"answer warning now", 1, "'now' is more than answer warning takes"},
+      {"click 1023 frame", 1, "frame needs the number of a frame"},
+      {"click 1023 frame x12", 1, "frame needs a frame number of 1 to 9 digits, not 'x12'"},
+      {"click 1023 frame 1234567890", 1,
+       "frame needs a frame number of 1 to 9 digits, not '1234567890'"},
+      {"click 1023 frame -", 1, "frame needs a frame number of 1 to 9 digits, not '-'"},
+      {"click 1023 frame 12 alt", 1, "'alt' is not a key for click (shift or ctrl)"},
       {"answer file", 1, "answer file needs the path of the file chosen"},
       {"answer ok now", 1, "'now' is more than answer ok takes"},
       {"\"press\" OK", 1, "a line starts with an action, not a quoted text"},
@@ -138,6 +154,9 @@ TEST(DialogScript, MessagesQuoteNamesAndRows) {
   row.byNumber = true;
   row.number = 4;
   EXPECT_EQ(DescribeRow(row), "#4");
+  row.byNumber = false;
+  row.byFrame = true;
+  EXPECT_EQ(DescribeRow(row), "for frame 4");
 }
 
 }  // namespace

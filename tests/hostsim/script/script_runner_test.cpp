@@ -106,7 +106,8 @@ press "Set Parameters"
   click "&Target" Lamp
   click "&Target" Rod
   type Branches 40
-  press OK
+  answer warning
+  press ok
   expect message "Please enter an integer between 0 and 32."
   expect focus Branches
   type Branches 4
@@ -119,9 +120,11 @@ press "Strike Sequence"
   answer cancel
   press "Clear Frames"
   answer ok
-  press "Set Frames"
-  click 1023 #2
-  press "Clear Frames"
+  press "set frames"
+  click 1023 frame 2
+  expect row 1023 frame 2 "[X] 2"
+  press "&clear   frames"
+  expect row 1023 #2 "[  ] 2"
   press OK
 choose "One Target"
 press OK
@@ -142,13 +145,41 @@ press OK
 
 TEST_F(ScriptRunner, StopsAtTheFirstFaultAndTheDialogsCancel) {
   struct Case {
-    const char* script;
+    std::string script;
     int line;
-    const char* message;
+    std::string message;
     bool closedWithOk = false;  // the command then saves nothing
   };
   const Case cases[] = {
-      {"press Nothing\n", 1, "the dialog 'Assign Targets' has no control 'Nothing'"},
+      {"press Add\n", 1,
+       "the dialog 'Assign Targets' has no control 'Add'; its controls are 'Source Name', "
+       "'Items in Scene', '> Add >', '< Remove <', '>> Add  All >>', '<< Remove All <<', "
+       "'All Targets', 'Nearest Target', 'One Target', 'Strike Sequence', 'Randomize', "
+       "'Targets', 'Set Parameters', 'OK', 'Cancel'"},
+      {"click Targets Lamp\npress \"Strike Sequence\"\nclick 1023 frame 6\n", 3,
+       "the list '1023' has no row for frame 6 (it has 5 rows)"},
+      {"press \"Set Parameters\"\ntype Branches 33\n# the field is left as OK is pressed\n"
+       "press OK\n",
+       4,
+       "the dialog 'Set Target Parameters' refused 'Branches': Please enter an integer between "
+       "0 and 32. (if the script expects it, write 'answer warning' before this line)"},
+      {"press \"Set Parameters\"\ntype Twist 2\nanswer warning\npress OK\ntype Twist x\n"
+       "press Copy\n",
+       6,
+       "the dialog 'Set Target Parameters' refused 'Twist': Please enter a number. (if the "
+       "script expects it, write 'answer warning' before this line)"},
+      {"click Targets Lamp\npress \"Strike Sequence\"\ntype \"Strike Probability\" 101\n"
+       "press OK\n",
+       4,
+       "the dialog 'Strike Sequence' refused 'Strike Probability': Please enter a number "
+       "between 0 and 100. (if the script expects it, write 'answer warning' before this line)"},
+      {"answer warning\npress OK\n", 1, "no field or dialog refused a value after this answer",
+       true},
+      {"press \"Set Parameters\"\nanswer file \"/" + std::string(80, 's') +
+           ".srf\"\npress Browse\n",
+       2,
+       "the file request 'Load Surface' holds at most 79 characters: the path '/" +
+           std::string(80, 's') + ".srf' (85 characters) cannot be chosen"},
       {"click Targets Rod\n", 1, "the list 'Targets' has no row 'Rod' (it has 1 rows)"},
       {"click Targets #3\n", 1, "the list 'Targets' has no row #3 (it has 1 rows)"},
       {"click OK #1\n", 1, "'OK' is a push button, not a list"},
@@ -175,7 +206,7 @@ TEST_F(ScriptRunner, StopsAtTheFirstFaultAndTheDialogsCancel) {
       {"expect message hello\n", 1, "expected the message 'hello', but none was shown"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(Run(std::string("choose \"Nearest Target\"\npress \">> Add  All >>\"\n"
+    EXPECT_FALSE(Run(std::string("choose \"Nearest Target\"\npress \">> add all >>\"\n"
                                  "press \"<< Remove All <<\"\nclick \"Items in Scene\" Lamp\n"
                                  "press \"> Add >\"\n") +
                      c.script))
