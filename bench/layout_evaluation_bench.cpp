@@ -1,9 +1,13 @@
-// One evaluation of the real Layout module through the replacement host, for a source with 1,
-// 10 and 100 targets, next to what it cannot avoid: generating the same bolts and writing the
-// same bytes to a file directly. Also the object file write (the builder's Finish) against a
-// direct write of the same bytes.
-//
-// Targets: Evaluate <= 1.2 x GenerateAndDirectWrite; ObjectFileWrite <= 2 x DirectWrite.
+// The per-frame work of a render for a source with 1, 10 and 100 targets, each paired with
+// its floor in one run (paired_ratio.h), in a scratch folder in memory (/dev/shm where it
+// exists, so the ratios are not the filesystem's):
+//   ObjectFileWriteVsFloor  the module's builder given the frame's bolts (emission, the bytes
+//                           and the file) against writing the same bytes the same safe way
+//                           (ReplaceFile: temporary file, then rename); goal 2.
+//   RenderVsFloor           one frame of RenderFrames (the module's evaluation, the host's
+//                           read-back, census and output file) against generating the same
+//                           bolts and one raw write of the same bytes; goal 1.3.
+// Evaluate, GenerateBolts and DirectWrite give the pieces on their own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,6 +23,8 @@
 #include "layout_session.h"
 #include "lwob_builder.h"
 #include "module_state.h"
+#include "paired_ratio.h"
+#include "scene_render.h"
 #include "scene_parser.h"
 #include "working_directory.h"
 
@@ -31,6 +37,8 @@ namespace {
 constexpr int kFrame = 5;
 constexpr std::int32_t kBoltSeed = 13;
 constexpr std::int32_t kBranchSeed = 7;
+constexpr double kWriteGoal = 2.0;
+constexpr double kRenderGoal = 1.3;
 
 // Where the target sits: on a ring below the source, so every bolt is about 14 units long.
 tq::Vector3 TargetPosition(int i, int n) {
@@ -68,7 +76,12 @@ class Scratch {
 
  private:
   Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tq-bench-XXXXXX").string();
+    std::error_code ec;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path base = std::filesystem::is_directory(memory, ec)
+                                           ? memory
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "tq-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   std::string path_;
@@ -146,45 +159,79 @@ void BM_DirectWrite(benchmark::State& state) {
   Report(state, e.bytes);
 }
 
-void BM_GenerateAndDirectWrite(benchmark::State& state) {
-  Evaluation e(int(state.range(0)));
+// The module's builder given the same bolts: emission, the bytes and the file.
+bool BuilderWrite(const std::string& path, const std::vector<tq::BoltPtr>& bolts) {
+  tq::LwobBuilder builder(path);
+  builder.Begin();
+  const float origin[3] = {0.0f, 0.0f, 0.0f};
+  builder.AddPoints(1, origin);
+  builder.End();
+  for (const tq::BoltPtr& b : bolts)
+    if (b) tq::EmitBolt(nullptr, false, builder, *b);
+  return builder.Finish();
+}
+
+void BM_ObjectFileWriteVsFloor(benchmark::State& state) {
+  const int n = int(state.range(0));
+  Evaluation e(n);
   tq::GeneratorContext ctx;
-  const std::string path = Scratch::Folder() + "/direct.lwo";
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(GenerateAll(ctx, int(state.range(0))));
-    benchmark::DoNotOptimize(DirectWrite(path, e.bytes));
+  const std::vector<tq::BoltPtr> bolts = GenerateAll(ctx, n);
+  const std::string built = Scratch::Folder() + "/builder.lwo";
+  const std::string floor = Scratch::Folder() + "/floor.lwo";
+  std::string check;
+  if (!BuilderWrite(built, bolts) || !tq::ReadWholeFile(built, check) || check != e.bytes) {
+    state.SkipWithError("the builder does not write the evaluation's bytes");
+    return;
   }
+  tqbench::RunPaired(
+      state, kWriteGoal, [&] { benchmark::DoNotOptimize(BuilderWrite(built, bolts)); },
+      [&] { benchmark::DoNotOptimize(tq::ReplaceFile(floor, e.bytes, tq::FileMode::Binary)); });
   Report(state, e.bytes);
 }
 
-// The module's builder given the same bolts; only its Finish (making the bytes and writing
-// the file) is timed.
-void BM_ObjectFileWrite(benchmark::State& state) {
+void BM_RenderVsFloor(benchmark::State& state) {
   const int n = int(state.range(0));
-  tq::GeneratorContext ctx;
-  const std::vector<tq::BoltPtr> bolts = GenerateAll(ctx, n);
-  const std::string path = Scratch::Folder() + "/builder.lwo";
-  std::string bytes;
-  for (auto _ : state) {
-    state.PauseTiming();
-    tq::LwobBuilder builder(path);
-    builder.Begin();
-    const float origin[3] = {0.0f, 0.0f, 0.0f};
-    builder.AddPoints(1, origin);
-    builder.End();
-    for (const tq::BoltPtr& b : bolts)
-      if (b) tq::EmitBolt(nullptr, false, builder, *b);
-    if (bytes.empty()) bytes = builder.objectBytes();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(builder.Finish());
+  Evaluation e(n);
+  const std::string out = Scratch::Folder() + "/render";
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (!e.session || e.bytes.empty() || ec) {
+    state.SkipWithError("the module could not be run");
+    return;
   }
-  Report(state, bytes);
+  const tqhost::FrameRange frame{kFrame, kFrame, 1};
+  if (tqhost::RenderFrames(*e.session, frame, out, nullptr).files != 1) {
+    state.SkipWithError("the render wrote no file");
+    return;
+  }
+  tq::GeneratorContext ctx;
+  const std::string path = Scratch::Folder() + "/direct.lwo";
+  tqbench::RunPaired(
+      state, kRenderGoal,
+      [&] { benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, frame, out, nullptr)); },
+      [&] {
+        benchmark::DoNotOptimize(GenerateAll(ctx, n));
+        benchmark::DoNotOptimize(DirectWrite(path, e.bytes));
+      });
+  Report(state, e.bytes);
 }
 
 BENCHMARK(BM_Evaluate)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateBolts)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GenerateAndDirectWrite)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectWrite)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ObjectFileWrite)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObjectFileWriteVsFloor)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_RenderVsFloor)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
