@@ -123,6 +123,10 @@ std::string_view TextScanner::restOfLine() {
   return line;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.substr(0, kUtf8Bom.size()) == kUtf8Bom ? text.substr(kUtf8Bom.size()) : text;
+}
+
 bool ParseInt(std::string_view text, std::int32_t& out) {
   TextScanner s(text);
   std::int32_t v = 0;

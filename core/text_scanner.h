@@ -35,6 +35,11 @@ class TextScanner {
   std::size_t pos_ = 0;
 };
 
+// The UTF-8 byte-order mark some editors put before the first line of a text file.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// The text without a leading byte-order mark.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // Parses a whole string as an integer or real under the same rules; false when any
 // character is left over or nothing numeric was found.
 bool ParseInt(std::string_view text, std::int32_t& out);

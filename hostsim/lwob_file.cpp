@@ -258,9 +258,9 @@ bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
 }
 
 bool ReadLwobFile(const std::string& path, LwobObject& object, std::string& error) {
-  std::string bytes;
-  if (!tq::ReadWholeFile(path, bytes)) {
-    error = "cannot read " + path;
+  std::string bytes, why;
+  if (!tq::ReadWholeFile(path, bytes, why)) {
+    error = "cannot read " + path + ": " + why;
     return false;
   }
   if (!ReadLwob(bytes, object, error)) {
@@ -273,8 +273,9 @@ bool ReadLwobFile(const std::string& path, LwobObject& object, std::string& erro
 bool WriteLwobFile(const std::string& path, const LwobObject& object, std::string& error) {
   std::string bytes;
   if (!WriteLwob(object, bytes, error)) return false;
-  if (!tq::ReplaceFile(path, bytes, tq::FileMode::Binary)) {
-    error = "cannot write " + path;
+  std::string why;
+  if (!tq::ReplaceFile(path, bytes, tq::FileMode::Binary, why)) {
+    error = "cannot write " + path + ": " + why;
     return false;
   }
   return true;

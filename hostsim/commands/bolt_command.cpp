@@ -5,35 +5,46 @@
 #include <string>
 
 #include "commands.h"
+#include "core/file_io.h"
 #include "lwob_file.h"
+#include "make_folders.h"
 #include "mesh_lwob.h"
 #include "modeler_host.h"
 #include "option_reader.h"
+#include "point_selection.h"
 #include "point_text.h"
+#include "recipe_check.h"
 #include "working_directory.h"
 
 namespace tqhost {
 namespace {
 
 const char kBoltHelp[] =
-    "usage: thunderquill bolt (--points \"x y z, x y z, ...\" | --select FILE.lwo)\n"
+    "usage: thunderquill bolt (--points \"x y z, x y z, ...\" | --select FILE.lwo[:LIST])\n"
     "                         [--set \"LABEL=VALUE\" ...] [--cancel] [--workdir DIR]\n"
     "                         --out OUT.lwo\n"
     "\n"
     "Runs the Modeler module's Thunderquill command (zarqi_md.p in the module folder) the way\n"
     "Modeler runs it: on a mesh of the given points, all selected, in the order given (the\n"
     "first is where the bolt starts, the last where it ends), or on the points of an LWOB\n"
-    "object file, all selected, whose polygons are kept. Writes the resulting mesh.\n"
+    "object file, whose polygons are kept. Writes the resulting mesh.\n"
     "\n"
-    "  --points TEXT      control points: three numbers each, points separated by commas\n"
-    "  --select FILE.lwo  take the points of this LWOB object file instead\n"
-    "  --set LABEL=VALUE  answer the panel control with this label, exactly as the panel\n"
-    "                     shows it: a number for number fields, 0 or 1 for check boxes, an\n"
-    "                     item's text or its number from 0 for choices, e.g. \"Sides=6\",\n"
-    "                     \"Make Curve=1\", \"Segment Limit=Level\". Repeatable (the last\n"
-    "                     answer for a label wins); controls not named keep what the module\n"
-    "                     set. The panel is printed as answered.\n"
-    "  --cancel           cancel the panel: nothing is added and no setting changes\n"
+    "  --points TEXT      control points: three finite numbers each, points separated by\n"
+    "                     commas\n"
+    "  --select FILE.lwo  take the points of this LWOB object file instead, all selected in\n"
+    "                     file order; FILE.lwo:LIST selects only the listed points, in the\n"
+    "                     order listed: point numbers from 0 and ranges, e.g. \"in.lwo:0,3,7-9\"\n"
+    "                     (\"9-7\" runs down). Every point of the file must be finite.\n"
+    "  --set LABEL=VALUE  answer the panel control with this label: a number for number\n"
+    "                     fields, 0 or 1 for check boxes, an item's text or its number from 0\n"
+    "                     for choices, e.g. \"Sides=6\", \"Make Curve=1\", \"Segment\n"
+    "                     Limit=Level\". Letter case and blanks do not count, and the\n"
+    "                     beginning of a label is enough when it fits one control only\n"
+    "                     (\"twist=0.5\", \"start radius=0.2\"). Repeatable (the last answer for\n"
+    "                     a control wins); controls not named keep what the module set. The\n"
+    "                     panel is printed as answered.\n"
+    "  --cancel           cancel the panel (after filling in any --set answers): nothing is\n"
+    "                     added and no setting changes\n"
     "  --workdir DIR      run the module in DIR (default: the current directory); it reads\n"
     "                     default.tqo there when it starts and writes it when it shuts down,\n"
     "                     so a later run sees the settings and seeds of this one\n"
@@ -42,9 +53,7 @@ const char kBoltHelp[] =
     "                     no curve type, so curves (\"Make Curve=1\") are written as\n"
     "                     polygons through their points.\n"
     "\n"
-    "The command's messages are printed to stderr.\n"
-    "Exit status: 0 the command ran; 3 it showed one of its messages; 2 usage or input\n"
-    "error; 1 the module could not be run or the file could not be written.\n";
+    "The command's messages are printed to stderr (exit status 3).\n";
 
 struct BoltOptions {
   std::string points;
@@ -75,23 +84,35 @@ int ReadOptions(int argc, char** argv, OptionReader& args, BoltOptions& o) {
   if (o.havePoints == !o.select.empty())
     return args.usage("give the points with exactly one of --points and --select");
   if (o.out.empty()) return args.usage("--out OUT.lwo is required");
-  if (o.answers.cancel && !o.answers.values.empty())
-    return args.usage("--cancel and --set exclude each other");
   return 0;
 }
 
-bool StartingMesh(const BoltOptions& o, Mesh& mesh, std::string& error) {
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "thunderquill bolt: %s\n", message.c_str());
+  return code;
+}
+
+// 0 with the mesh the command starts from, else the exit code after the message.
+int StartingMesh(const BoltOptions& o, Mesh& mesh) {
+  std::string error;
   if (!o.select.empty()) {
+    PointSelection selection;
+    if (!ParsePointSelection(o.select, selection, error)) return Fail(2, error);
+    std::string bytes, why;
+    if (!tq::ReadWholeFile(selection.file, bytes, why))
+      return Fail(1, "cannot read " + selection.file + ": " + why);
     LwobObject object;
-    if (!ReadLwobFile(o.select, object, error)) return false;
-    mesh = LwobToMesh(object, true);
-    return true;
+    if (!ReadLwob(bytes, object, error)) {
+      if (IsBoltRecipe(bytes))
+        return Fail(2, selection.file +
+                           " is a bolt recipe, not an object file: 'thunderquill load' reads "
+                           "it (and writes an object file that --select takes)");
+      return Fail(2, selection.file + ": " + error);
+    }
+    return SelectPoints(object, selection, mesh, error) ? 0 : Fail(2, error);
   }
   std::vector<std::array<double, 3>> points;
-  if (!ParsePointText(o.points, points, error)) {
-    error = "--points: " + error;
-    return false;
-  }
+  if (!ParsePointText(o.points, points, error)) return Fail(2, "--points: " + error);
   mesh = Mesh{};
   for (const auto& p : points) {
     MeshPoint m;
@@ -99,7 +120,7 @@ bool StartingMesh(const BoltOptions& o, Mesh& mesh, std::string& error) {
     m.selected = true;
     mesh.points.push_back(m);
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -110,33 +131,22 @@ int RunBoltCommand(int argc, char** argv) {
   if (const int code = ReadOptions(argc, argv, args, o)) return code < 0 ? 0 : code;
 
   ModelerHost host;
-  std::string error;
-  if (!StartingMesh(o, host.mesh(), error)) {
-    std::fprintf(stderr, "thunderquill bolt: %s\n", error.c_str());
-    return 2;
-  }
+  if (const int code = StartingMesh(o, host.mesh())) return code;
   // The module runs in the working folder: the user's paths must not move with it.
   const std::string out = AbsolutePath(o.out);
+  std::string error;
   host.panels().setAnswers(o.answers);
   host.panels().setEcho(stdout);
   {
     ScopedWorkingDirectory folder(o.workdir);
-    if (!folder.ok()) {
-      std::fprintf(stderr, "thunderquill bolt: %s\n", folder.error().c_str());
-      return 2;
-    }
+    if (!folder.ok()) return Fail(1, folder.error());
     std::unique_ptr<LoadedModule> module = LoadedModule::Open(ModelerModulePath(), error);
-    if (!module || !host.runCommand(*module, error)) {
-      std::fprintf(stderr, "thunderquill bolt: %s\n", error.c_str());
-      return 1;
-    }
+    if (!module || !host.runCommand(*module, error)) return Fail(1, error);
     module->shutdown();
   }
   std::fflush(stdout);
-  if (!host.panels().answerError().empty()) {
-    std::fprintf(stderr, "thunderquill bolt: --set: %s\n", host.panels().answerError().c_str());
-    return 2;
-  }
+  if (!host.panels().answerError().empty())
+    return Fail(2, "--set: " + host.panels().answerError());
   // What a real host would put up with silently, but a module author wants to hear about.
   for (const auto& edit : host.edits())
     if (edit->abandoned())
@@ -149,10 +159,8 @@ int RunBoltCommand(int argc, char** argv) {
                  host.panels().undestroyedPanels());
 
   LwobObject object;
-  if (!MeshToLwob(host.mesh(), object, error) || !WriteLwobFile(out, object, error)) {
-    std::fprintf(stderr, "thunderquill bolt: %s\n", error.c_str());
-    return 1;
-  }
+  if (!MeshToLwob(host.mesh(), object, error)) return Fail(2, error);
+  if (!MakeParentFolders(out, error) || !WriteLwobFile(out, object, error)) return Fail(1, error);
   const Mesh& mesh = host.mesh();
   std::printf("%s: %zu points, %zu polygons, %zu quads, %zu curves (written as polygons)\n",
               o.out.c_str(), mesh.points.size(), mesh.count(PolygonKind::Face),

@@ -10,6 +10,7 @@
 #include "host/platform_ui.h"
 #include "interface_options.h"
 #include "layout_session.h"
+#include "make_folders.h"
 #include "scene_parser.h"
 #include "working_directory.h"
 
@@ -32,8 +33,7 @@ const char kDialogsHelp[] =
     "  --workdir DIR   the host's current directory while the module runs (default: the\n"
     "                  current one): the module reads default.tqo and default.tgt there\n"
     "\n"
-    "Exit status: 0 done; 2 usage error, a scene that cannot be read, or no platform dialogs\n"
-    "on this system; 1 the module could not be run or the scene could not be saved.\n";
+    "On a system without the platform's dialogs the command ends with exit status 2.\n";
 
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "thunderquill dialogs: %s\n", message.c_str());
@@ -52,14 +52,16 @@ int RunDialogsCommand(int argc, char** argv) {
 #else
   Scene scene;
   std::string original, error;
-  if (!LoadSceneFile(o.scene, scene, original, error)) return Fail(2, error);
+  if (const SceneLoad read = LoadSceneFile(o.scene, scene, original, error);
+      read != SceneLoad::Loaded)
+    return Fail(read == SceneLoad::CannotRead ? 1 : 2, error);
   LWItemID object = LW_NULL_ITEM;
   if (!FindCarryingObject(scene, o.object, object, error)) return Fail(2, o.scene + ": " + error);
 
   const std::string shownOut = o.inPlace ? o.scene : o.save;
   const std::string out = AbsolutePath(shownOut);
   ScopedWorkingDirectory folder(o.workdir);
-  if (!folder.ok()) return Fail(2, folder.error());
+  if (!folder.ok()) return Fail(1, folder.error());
 
   std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
   if (!session) return Fail(1, error);
@@ -69,7 +71,8 @@ int RunDialogsCommand(int argc, char** argv) {
   if (!session->openInterface(object, error)) return Fail(1, error);
   session->saveScene();
   session.reset();  // shutdown writes default.tqo
-  if (!SaveEditedScene(out, original, scene, object, error)) return Fail(1, error);
+  if (!MakeParentFolders(out, error) || !SaveEditedScene(out, original, scene, object, error))
+    return Fail(1, error);
   std::printf("saved %s\n", shownOut.c_str());
   return 0;
 #endif

@@ -1,7 +1,9 @@
 // thunderquill edit: an object's Thunderquill interface opened in the replacement host, a
 // dialog script performed on its dialogs, and the scene saved with what the module saves
 // for that object, the rest of the file untouched.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,9 +12,9 @@
 #include "dialog_script.h"
 #include "dialog_script_runner.h"
 #include "edited_scene_file.h"
-#include "file_io.h"
 #include "interface_options.h"
 #include "layout_session.h"
+#include "make_folders.h"
 #include "scene_parser.h"
 #include "scene_warnings.h"
 #include "working_directory.h"
@@ -33,7 +35,7 @@ const char kEditHelp[] =
     "stays as it was.\n"
     "\n"
     "  --object NAME   the object whose interface opens\n"
-    "  --script FILE   the dialog script\n"
+    "  --script FILE   the dialog script; '-' reads it from standard input\n"
     "  --save OUT      where the scene is saved\n"
     "  --in-place      save over SCENE (there is no backup: SCENE is overwritten)\n"
     "  --attach        first give NAME, which carries no handler yet, a new Thunderquill\n"
@@ -47,10 +49,8 @@ const char kEditHelp[] =
     "change or cannot honour in the scene's blocks is listed on stderr first, one line each\n"
     "(FILE:LINE: warning: ..., see thunderquill render --help); it does not stop the edit.\n"
     "The scene is written to a temporary file first and renamed, so a failed save leaves the\n"
-    "old file.\n"
-    "Exit status: 0 done; 2 usage error, a scene or script that cannot be read, or a script\n"
-    "that stops (FILE:LINE: what went wrong on stderr; nothing is saved then); 1 the module\n"
-    "could not be run or the scene could not be saved.\n";
+    "old file. A script that stops is named with its line (FILE:LINE: what went wrong, on\n"
+    "stderr; exit status 2) and nothing is saved.\n";
 
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "thunderquill edit: %s\n", message.c_str());
@@ -81,6 +81,36 @@ bool FindEditedObject(const Scene& scene, const InterfaceOptions& o, LWItemID& i
   return true;
 }
 
+// The script's text, from the file or, for "-", from standard input; at most one byte more
+// than a script may hold, so that a huge one is refused without reading it all. 0 or the
+// exit status after the message.
+int ReadScript(const std::string& path, std::string& text) {
+  const bool standardInput = path == "-";
+  const std::string name = standardInput ? "standard input" : path;
+  // Some systems open a folder as if it were a file, others refuse it for another reason.
+  std::error_code ec;
+  if (!standardInput && std::filesystem::is_directory(path, ec))
+    return Fail(1, "cannot read the script " + name + ": " + std::strerror(EISDIR));
+  std::FILE* f = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+  if (!f) return Fail(1, "cannot read the script " + name + ": " + std::strerror(errno));
+  std::string data;
+  char buffer[65536];
+  errno = 0;
+  while (data.size() <= kMaxScriptBytes) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    if (n == 0) break;
+    data.append(buffer, n);
+  }
+  const int failed = std::ferror(f) ? (errno ? errno : EIO) : 0;
+  if (!standardInput) std::fclose(f);
+  if (failed) return Fail(1, "cannot read the script " + name + ": " + std::strerror(failed));
+  if (data.size() > kMaxScriptBytes)
+    return Fail(2, path + ":1: the script is larger than " + std::to_string(kMaxScriptBytes) +
+                       " bytes");
+  text.swap(data);
+  return 0;
+}
+
 }  // namespace
 
 int RunEditCommand(int argc, char** argv) {
@@ -91,14 +121,8 @@ int RunEditCommand(int argc, char** argv) {
 
   DialogScript script;
   if (!o.detach) {
-    // A script too large to be one is refused before it is read, so a huge file costs nothing.
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(o.script, sizeError);
-    if (!sizeError && size > kMaxScriptBytes)
-      return Fail(2, o.script + ":1: the script is larger than " + std::to_string(kMaxScriptBytes) +
-                         " bytes");
     std::string text;
-    if (!tq::ReadWholeFile(o.script, text)) return Fail(2, o.script + ": cannot read the script");
+    if (const int code = ReadScript(o.script, text)) return code;
     ScriptError scriptError;
     if (!ParseDialogScript(text, script, scriptError))
       return Fail(2,
@@ -107,7 +131,9 @@ int RunEditCommand(int argc, char** argv) {
 
   Scene scene;
   std::string original, error;
-  if (!LoadSceneFile(o.scene, scene, original, error)) return Fail(2, error);
+  if (const SceneLoad read = LoadSceneFile(o.scene, scene, original, error);
+      read != SceneLoad::Loaded)
+    return Fail(read == SceneLoad::CannotRead ? 1 : 2, error);
   LWItemID object = LW_NULL_ITEM;
   if (!FindEditedObject(scene, o, object, error)) return Fail(2, o.scene + ": " + error);
 
@@ -119,7 +145,7 @@ int RunEditCommand(int argc, char** argv) {
     item.handlerBlock.clear();
   } else {
     ScopedWorkingDirectory folder(o.workdir);
-    if (!folder.ok()) return Fail(2, folder.error());
+    if (!folder.ok()) return Fail(1, folder.error());
     const BlockCheck blocks = CheckBlocks(scene, o.scene);
     PrintHostWarnings(blocks.warnings, stderr);
     std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
@@ -138,7 +164,8 @@ int RunEditCommand(int argc, char** argv) {
     session->saveScene();
     session.reset();  // shutdown writes default.tqo
   }
-  if (!SaveEditedScene(out, original, scene, object, error)) return Fail(1, error);
+  if (!MakeParentFolders(out, error) || !SaveEditedScene(out, original, scene, object, error))
+    return Fail(1, error);
   std::printf("saved %s\n", shownOut.c_str());
   return 0;
 }

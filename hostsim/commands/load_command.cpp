@@ -1,17 +1,19 @@
 // thunderquill load: the Modeler module's object loader run on a bolt object file, the way
 // Modeler offers it a file the user opens; what it hands over is written as an LWOB file.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "commands.h"
+#include "core/bolt_file.h"
+#include "core/file_io.h"
+#include "core/text_scanner.h"
 #include "lwob_file.h"
+#include "make_folders.h"
 #include "mesh_lwob.h"
 #include "modeler_host.h"
 #include "option_reader.h"
+#include "recipe_check.h"
 #include "working_directory.h"
 
 namespace tqhost {
@@ -30,8 +32,7 @@ const char kLoadHelp[] =
     "  --out OUT.lwo   the LWOB file to write. LWOB has no curve type, so the curves of a\n"
     "                  file with MakeCurve set are written as polygons through their points.\n"
     "\n"
-    "Exit status: 0 loaded; 2 usage error, a missing file or one that is not a bolt file;\n"
-    "1 the module could not be run or the file could not be written.\n";
+    "A file the loader refuses is named with the line and the field that failed.\n";
 
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "thunderquill load: %s\n", message.c_str());
@@ -50,15 +51,9 @@ int RunLoadCommand(int argc, char** argv) {
   if (file.empty()) return args.usage("no bolt object file given");
   if (outName.empty()) return args.usage("--out OUT.lwo is required");
 
-  std::error_code failed;
-  const auto status = std::filesystem::status(file, failed);
-  if (!std::filesystem::exists(status))
-    return Fail(2, file + ": no such file" + (failed ? " (" + failed.message() + ")" : ""));
-  if (!std::filesystem::is_regular_file(status)) return Fail(2, file + ": not a file");
-  if (std::FILE* f = std::fopen(file.c_str(), "rb"))
-    std::fclose(f);
-  else
-    return Fail(2, file + ": cannot be opened (" + std::strerror(errno) + ")");
+  // The host reads the file too, to say what is wrong with one the loader refuses.
+  std::string bytes, why;
+  if (!tq::ReadWholeFile(file, bytes, why)) return Fail(1, "cannot read " + file + ": " + why);
 
   // The module opens the file from the working folder: hand it a path that stays valid.
   ObjectImport import(AbsolutePath(file));
@@ -66,7 +61,7 @@ int RunLoadCommand(int argc, char** argv) {
   ModelerHost host;
   {
     ScopedWorkingDirectory folder(workdir);
-    if (!folder.ok()) return Fail(2, folder.error());
+    if (!folder.ok()) return Fail(1, folder.error());
     std::unique_ptr<LoadedModule> module = LoadedModule::Open(ModelerModulePath(), error);
     if (!module || !host.runLoader(*module, import, error)) return Fail(1, error);
     module->shutdown();
@@ -76,11 +71,24 @@ int RunLoadCommand(int argc, char** argv) {
     case LWOBJIM_OK:
       break;
     case LWOBJIM_NOREC:
-      return Fail(2, file + ": not a bolt file");
-    case LWOBJIM_BADFILE:
-      return Fail(2, file + ": a damaged bolt file, or a bolt too large to load");
+      if (IsLwobObject(bytes))
+        return Fail(2, file + " is an object file, not a bolt recipe: 'thunderquill bolt "
+                              "--select' runs the bolt command on its points and 'thunderquill "
+                              "preview' draws it");
+      if (tq::WithoutByteOrderMark(bytes).size() < bytes.size() &&
+          IsBoltRecipe(tq::WithoutByteOrderMark(bytes)))
+        return Fail(2, file + ":1: the recipe starts with a UTF-8 byte-order mark, which the "
+                              "loader does not read; save it without one");
+      return Fail(2, file + ": not a bolt recipe (its first word must be '" +
+                         std::string(tq::kBoltFileToken) + "')");
+    case LWOBJIM_BADFILE: {
+      const std::string fault = RecipeFault(bytes);
+      return Fail(2, file + (fault.empty() ? ": the bolt it describes is too large for the "
+                                             "loader (65535 points or more)"
+                                           : ":" + fault));
+    }
     case ObjectImport::kNoResult:
-      return Fail(2, file + ": the loader could not open it");
+      return Fail(1, file + ": the loader could not open it");
     default:
       return Fail(2, file + ": the loader failed (result " + std::to_string(import.result()) + ")");
   }
@@ -89,8 +97,8 @@ int RunLoadCommand(int argc, char** argv) {
                  import.refusedCalls());
 
   LwobObject object;
-  if (!MeshToLwob(import.mesh(), object, error) || !WriteLwobFile(out, object, error))
-    return Fail(1, error);
+  if (!MeshToLwob(import.mesh(), object, error)) return Fail(2, error);
+  if (!MakeParentFolders(out, error) || !WriteLwobFile(out, object, error)) return Fail(1, error);
   const Mesh& mesh = import.mesh();
   std::printf("%s: %zu points, %zu polygons, %zu curves (written as polygons)\n", outName.c_str(),
               mesh.points.size(), mesh.count(PolygonKind::Face), mesh.count(PolygonKind::Curve));

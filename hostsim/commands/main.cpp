@@ -1,5 +1,6 @@
 // thunderquill: the replacement host. Each sub-command loads a module exactly as the host
 // would and drives it through its descriptor, servers and callbacks.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -52,6 +53,7 @@ void PrintUsage(std::FILE* out) {
                "otherwise they are looked for beside this program, then in its install layout\n"
                "(bin/../lib/thunderquill).\n",
                "help", "show this help, or a command's");
+  std::fputs(tqhost::kExitStatuses, out);
 }
 
 // The project's version, then each module's version line as the module shows it.
@@ -84,9 +86,15 @@ int UnknownCommand(const char* name) {
   return 2;
 }
 
-}  // namespace
+// Output sent to a full disk or a closed pipe is a failure like any other write.
+int Finish(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  const int error = errno ? errno : EIO;
+  std::fprintf(stderr, "thunderquill: cannot write to standard output: %s\n", std::strerror(error));
+  return status == 0 || status == 3 ? 1 : status;
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   // The one option before the command: the module folder.
   std::string modules;
   if (argc >= 2 && !std::strncmp(argv[1], "--modules=", 10)) {
@@ -125,3 +133,7 @@ int main(int argc, char** argv) {
   if (const Command* c = Find(word)) return c->run(argc - 1, argv + 1);
   return UnknownCommand(word);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Finish(Run(argc, argv)); }

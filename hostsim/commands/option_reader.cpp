@@ -36,6 +36,18 @@ std::string WithoutDashes(const std::string& s) {
 
 }  // namespace
 
+const char kExitStatuses[] =
+    "\n"
+    "Exit status, the same for every command:\n"
+    "  0  done\n"
+    "  1  failed while working: a file or folder could not be read or written (the message\n"
+    "     names it and the system's reason), or the module could not be run\n"
+    "  2  bad usage, or bad input: an unknown or missing option, a value out of range, a file\n"
+    "     that is not what the command reads or is damaged (named with its line or field)\n"
+    "  3  bolt only: the module's command showed one of its messages\n"
+    "A failed write to standard output is status 1. Missing folders on the way to a file or\n"
+    "folder a command writes are created.\n";
+
 std::string ClosestName(const std::string& word, const std::vector<std::string>& names) {
   // A word of thousands of letters is meant as nothing; it would only cost time.
   constexpr std::size_t kLongest = 64;
@@ -110,6 +122,7 @@ int OptionReader::read(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       std::fputs(help_, stdout);
+      std::fputs(kExitStatuses, stdout);
       return -1;
     }
   try {

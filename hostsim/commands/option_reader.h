@@ -4,7 +4,8 @@
 // declares what it takes, then calls read(); -h and --help print the command's help.
 //
 // Usage errors are one line on stderr, "thunderquill COMMAND: what is wrong", with the
-// closest valid name for a misspelt option and a pointer to --help; their status is 2.
+// closest valid name for a misspelt option and a pointer to --help; their status is 2. The
+// help ends with the exit statuses, which are the same for every command.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,9 @@ class App;
 }
 
 namespace tqhost {
+
+// The exit statuses of every command, and how commands treat the paths they write.
+extern const char kExitStatuses[];
 
 class OptionReader {
  public:

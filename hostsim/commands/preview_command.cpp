@@ -6,10 +6,12 @@
 #include "commands.h"
 #include "core/file_io.h"
 #include "lwob_file.h"
+#include "make_folders.h"
 #include "option_reader.h"
 #include "preview_object.h"
 #include "preview_svg.h"
 #include "preview_view.h"
+#include "recipe_check.h"
 
 namespace tqhost {
 
@@ -34,14 +36,20 @@ int RunPreviewCommand(int argc, char** argv) {
   if (!view) return args.usage("--view takes front, top, side or persp, not '" + viewName + "'");
   if (input.empty()) return args.usage("no object file given");
   if (output.empty()) return args.usage("--out FILE.svg is required");
-  std::string bytes, error;
-  if (!tq::ReadWholeFile(input, bytes)) {
-    std::fprintf(stderr, "thunderquill preview: cannot read %s\n", input.c_str());
-    return 2;
+  std::string bytes, error, why;
+  if (!tq::ReadWholeFile(input, bytes, why)) {
+    std::fprintf(stderr, "thunderquill preview: cannot read %s: %s\n", input.c_str(), why.c_str());
+    return 1;
   }
   LwobObject object;
   if (!ReadLwob(bytes, object, error)) {
-    std::fprintf(stderr, "thunderquill preview: %s: %s\n", input.c_str(), error.c_str());
+    if (IsBoltRecipe(bytes))
+      std::fprintf(stderr,
+                   "thunderquill preview: %s is a bolt recipe, not an object file: "
+                   "'thunderquill load' reads it and writes an object file to draw\n",
+                   input.c_str());
+    else
+      std::fprintf(stderr, "thunderquill preview: %s: %s\n", input.c_str(), error.c_str());
     return 2;
   }
   PreviewDrawing drawing;
@@ -52,9 +60,13 @@ int RunPreviewCommand(int argc, char** argv) {
   PreviewFit fit;
   fit.include(projection, drawing);
   const std::string svg = WritePreviewSvg(drawing, projection, fit, input);
-  if (!tq::ReplaceFile(output, svg, tq::FileMode::Binary)) {
-    std::fprintf(stderr, "thunderquill preview: cannot write %s\n", output.c_str());
-    return 2;
+  if (!MakeParentFolders(output, error)) {
+    std::fprintf(stderr, "thunderquill preview: %s\n", error.c_str());
+    return 1;
+  }
+  if (!tq::ReplaceFile(output, svg, tq::FileMode::Binary, why)) {
+    std::fprintf(stderr, "thunderquill preview: cannot write %s: %s\n", output.c_str(), why.c_str());
+    return 1;
   }
   std::printf("%s: %zu lines\n", output.c_str(), drawing.segments.size());
   return 0;

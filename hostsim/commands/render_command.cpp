@@ -50,7 +50,7 @@ const char kRenderHelp[] =
     "  --preview         also draw every frame as DIR/preview.<frame>.svg (each object's\n"
     "                    bolts placed by its position and axes, every item marked) and\n"
     "                    write DIR/index.html, which plays them at the scene's rate\n"
-    "  --view VIEW       front (default), top, side or persp\n"
+    "  --view VIEW       the view of the previews: front (default), top, side or persp\n"
     "  --strict          any warning stops the run with status 2 before anything is written\n"
     "                    (the module only reads and writes back its default.tqo)\n"
     "  --quiet           print no warnings and notes\n"
@@ -70,11 +70,8 @@ const char kRenderHelp[] =
     "\n"
     "Ranges of 100 frames or more report progress on stderr. A line on stdout sums up the\n"
     "frames, the bolts (chains that start at their source's origin) and the points of the\n"
-    "copied files; with --preview a second line counts the pictures.\n"
-    "Exit status: 0 done; 2 usage error, a --workdir that cannot be entered, a scene file\n"
-    "that cannot be read, or a warning with --strict (nothing is written then); 1 the module could not be run, an object\n"
-    "file was missing, damaged or could not be copied, or the output folder, the saved scene\n"
-    "or the previews could not be written.\n";
+    "copied files; with --preview a second line counts the pictures. An object file the\n"
+    "module named that is missing, damaged or cannot be copied is reported (exit status 1).\n";
 
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "thunderquill render: %s\n", message.c_str());
@@ -138,6 +135,8 @@ int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
   args.flag("--cold", o.cold);
   args.option("--view", view);
   if (const int code = args.read(argc, argv)) return code;
+  if (args.given("--view") && !o.preview)
+    return args.usage("--view chooses the view of --preview, which is not given");
   if (args.given("--view")) {
     const auto kind = ParseViewKind(view);
     if (!kind) return args.usage("--view takes front, top, side or persp, not '" + view + "'");
@@ -164,11 +163,13 @@ int RunRenderCommand(int argc, char** argv) {
 
   Scene scene;
   std::string error;
-  if (!LoadSceneFile(o.scene, scene, error)) return Fail(2, error);
+  if (const SceneLoad read = LoadSceneFile(o.scene, scene, error); read != SceneLoad::Loaded)
+    return Fail(read == SceneLoad::CannotRead ? 1 : 2, error);
   FrameRange range{scene.firstFrame, scene.lastFrame, scene.frameStep};
   if (o.frames && !ParseFrames(*o.frames, range))
-    return args.usage("--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" +
-                 *o.frames + "'");
+    return args.usage(
+        "--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" +
+        *o.frames + "'");
 
   const BlockCheck blocks = CheckBlocks(scene, o.scene);
   HostWarnings warnings = blocks.warnings;
@@ -184,7 +185,13 @@ int RunRenderCommand(int argc, char** argv) {
   const std::string out = AbsolutePath(o.out);
   const std::string saveScene = o.saveScene.empty() ? "" : AbsolutePath(o.saveScene);
   ScopedWorkingDirectory folder(o.workdir);
-  if (!folder.ok()) return Fail(2, folder.error());
+  if (!folder.ok()) return Fail(1, folder.error());
+  // The module writes its object files where it runs; it cannot say that it failed to.
+  std::string why;
+  if (!CurrentDirectoryWritable(why))
+    return Fail(1, "cannot write in the working folder " +
+                       (o.workdir.empty() ? CurrentDirectory() : o.workdir) + ": " + why +
+                       " (the module writes its object files there)");
 
   std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
   if (!session) return Fail(1, error);
@@ -203,7 +210,8 @@ int RunRenderCommand(int argc, char** argv) {
   const RenderResult result = RenderFrames(*session, range, out, stderr);
   if (!saveScene.empty()) {
     session->saveScene();
-    if (!SaveSceneFile(saveScene, scene, error)) return Fail(1, error);
+    if (!MakeParentFolders(saveScene, error) || !SaveSceneFile(saveScene, scene, error))
+      return Fail(1, error);
   }
   const std::size_t objects = session->carriers().size();
   std::vector<RenderedObject> rendered;

@@ -76,7 +76,8 @@ struct PendingTarget {
 
 class Parser {
  public:
-  Parser(std::string_view text, const std::string& file) : text_(text), file_(file) {}
+  Parser(std::string_view text, const std::string& file)
+      : text_(tq::WithoutByteOrderMark(text)), file_(file) {}
 
   bool run(Scene& out, std::string& error) {
     if (text_.size() > kMaxSceneBytes) {
@@ -130,6 +131,9 @@ class Parser {
   bool parseLines() {
     std::string_view line;
     while (nextLine(line)) {
+      // A text file has no NUL bytes; one in the first line is a picture, an object file...
+      if (line_ == 1 && line.find('\0') != std::string_view::npos)
+        return fail("not a Thunderquill scene (binary data in the first line)");
       if (!checkCharacters(line)) return false;
       const std::string_view t = Trim(line);
       if (t.empty() || t.front() == '#') continue;
@@ -321,33 +325,27 @@ bool ParseScene(std::string_view text, const std::string& fileName, Scene& scene
   return Parser(text, fileName).run(scene, error);
 }
 
-bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
+SceneLoad LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
   std::string text;
   return LoadSceneFile(path, scene, text, error);
 }
 
-bool LoadSceneFile(const std::string& path, Scene& scene, std::string& text, std::string& error) {
+SceneLoad LoadSceneFile(const std::string& path, Scene& scene, std::string& text,
+                        std::string& error) {
+  // A file too large to be a scene is refused before it is read.
   std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    error = path + ": cannot read the scene file (it does not exist)";
-    return false;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    error = path + ": cannot read the scene file (not a regular file)";
-    return false;
-  }
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (!ec && size > kMaxSceneBytes) {
     error =
         path + ": the scene file is larger than " + std::to_string(kMaxSceneBytes >> 20) + " MiB";
-    return false;
+    return SceneLoad::NotAScene;
   }
-  if (ec || !tq::ReadWholeFile(path, text)) {
-    error = path + ": cannot read the scene file";
-    return false;
+  std::string why;
+  if (!tq::ReadWholeFile(path, text, why)) {
+    error = "cannot read the scene file " + path + ": " + why;
+    return SceneLoad::CannotRead;
   }
-  return ParseScene(text, path, scene, error);
+  return ParseScene(text, path, scene, error) ? SceneLoad::Loaded : SceneLoad::NotAScene;
 }
 
 }  // namespace tqhost

@@ -28,9 +28,12 @@ inline constexpr double kMaxFramesPerSecond = 1000.0;
 bool ParseScene(std::string_view text, const std::string& fileName, Scene& scene,
                 std::string& error);
 
-// Reads the file and parses it; a file that cannot be read gives "FILE: cannot read ...".
-bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
+// Reads the file and parses it. CannotRead: "cannot read the scene file FILE: REASON", with
+// the system's reason; NotAScene: "FILE:LINE: what is wrong" (or a file too large to be one).
+enum class SceneLoad { Loaded, CannotRead, NotAScene };
+SceneLoad LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
 // The same, also giving the file's text (for an edit that keeps what it does not change).
-bool LoadSceneFile(const std::string& path, Scene& scene, std::string& text, std::string& error);
+SceneLoad LoadSceneFile(const std::string& path, Scene& scene, std::string& text,
+                        std::string& error);
 
 }  // namespace tqhost

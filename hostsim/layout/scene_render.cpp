@@ -71,9 +71,10 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
         noted[k] = true;
         continue;
       }
-      std::string bytes;
-      if (!tq::ReadWholeFile(*file, bytes)) {
-        result.problems.push_back(where + ": the module named " + *file + ", which cannot be read");
+      std::string bytes, why;
+      if (!tq::ReadWholeFile(*file, bytes, why)) {
+        result.problems.push_back(where + ": the module named " + *file +
+                                  ", which cannot be read: " + why);
         continue;
       }
       LwobObject object;
@@ -86,8 +87,8 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
         result.problems.push_back(where + ": " + *file + " is not a valid object file: " + error);
       }
       const std::string out = outFolder + "/" + stems[k] + "." + FrameText(frame) + ".lwo";
-      if (!tq::ReplaceFile(out, bytes, tq::FileMode::Binary)) {
-        result.problems.push_back(where + ": cannot write " + out);
+      if (!tq::ReplaceFile(out, bytes, tq::FileMode::Binary, why)) {
+        result.problems.push_back(where + ": cannot write " + out + ": " + why);
         continue;
       }
       ++result.files;

@@ -163,8 +163,9 @@ bool FormatScene(const Scene& scene, std::string& text, std::string& error) {
 bool SaveSceneFile(const std::string& path, const Scene& scene, std::string& error) {
   std::string text;
   if (!FormatScene(scene, text, error)) return false;
-  if (!tq::ReplaceFile(path, text, tq::FileMode::Text)) {
-    error = path + ": cannot write the scene file";
+  std::string why;
+  if (!tq::ReplaceFile(path, text, tq::FileMode::Text, why)) {
+    error = "cannot write the scene file " + path + ": " + why;
     return false;
   }
   return true;

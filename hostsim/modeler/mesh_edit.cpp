@@ -1,6 +1,7 @@
 #include "mesh_edit.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tqhost {
 
@@ -56,8 +57,18 @@ std::int32_t MeshEdit::scan(EDPointScanFunc* callback, void* userData, std::int3
     ++refused_;
     return 0;
   }
-  // One layer only: it is the primary, and every layer request scans it.
-  for (std::size_t i = 0; i < firstPoint_; ++i) {
+  // One layer only: it is the primary, and every layer request scans it. The points picked
+  // in an order come first, in that order.
+  std::vector<std::size_t> order;
+  std::vector<bool> listed(firstPoint_, false);
+  for (const std::uint32_t i : mesh_.selectionOrder)
+    if (i < firstPoint_ && !listed[i]) {
+      order.push_back(i);
+      listed[i] = true;
+    }
+  for (std::size_t i = 0; i < firstPoint_; ++i)
+    if (!listed[i]) order.push_back(i);
+  for (const std::size_t i : order) {
     const MeshPoint& p = mesh_.points[i];
     EDPointInfo info{};
     info.pnt = PointId(i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -237,18 +238,52 @@ std::int32_t RequestPanels::getValue(DynaRequestID id, std::int32_t index, DynaV
   return 0;
 }
 
+namespace {
+
+// A label as a person may type it: letter case and blanks do not count.
+std::string LooseLabel(const std::string& label) {
+  std::string loose;
+  for (char ch : label)
+    if (ch != ' ' && ch != '\t') loose += char(std::tolower(static_cast<unsigned char>(ch)));
+  return loose;
+}
+
+std::string QuotedLabels(const std::vector<const PanelControl*>& controls) {
+  std::string text;
+  for (const PanelControl* c : controls) text += (text.empty() ? "\"" : ", \"") + c->label + "\"";
+  return text;
+}
+
+// The control a --set label names: the exact label, else the one label equal to it or
+// beginning with it when case and blanks are ignored. Null with the reason otherwise.
+PanelControl* FindControl(Panel& panel, const std::string& label, std::string& error) {
+  for (PanelControl& c : panel.controls)
+    if (c.label == label) return &c;
+  const std::string loose = LooseLabel(label);
+  std::vector<const PanelControl*> equal, starting, answerable;
+  for (const PanelControl& c : panel.controls) {
+    const std::string candidate = LooseLabel(c.label);
+    if (candidate == loose) equal.push_back(&c);
+    if (!loose.empty() && candidate.rfind(loose, 0) == 0) starting.push_back(&c);
+    if (c.kind != DY_TEXT) answerable.push_back(&c);
+  }
+  const std::vector<const PanelControl*>& found = equal.empty() ? starting : equal;
+  if (found.size() == 1) return const_cast<PanelControl*>(found[0]);
+  if (found.empty()) {
+    error = "the panel has no control \"" + label + "\" (controls: " + QuotedLabels(answerable) +
+            ")";
+  } else {
+    error = "\"" + label + "\" could be any of " + QuotedLabels(found) + "; give more of the label";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool RequestPanels::applyAnswers(Panel& panel) {
   for (const auto& [label, answer] : answers_.values) {
-    PanelControl* c = nullptr;
-    for (PanelControl& candidate : panel.controls)
-      if (candidate.label == label) c = &candidate;
-    if (!c) {
-      std::string known;
-      for (const PanelControl& k : panel.controls)
-        if (k.kind != DY_TEXT) known += (known.empty() ? "\"" : ", \"") + k.label + "\"";
-      answerError_ = "the panel has no control \"" + label + "\" (controls: " + known + ")";
-      return false;
-    }
+    PanelControl* c = FindControl(panel, label, answerError_);
+    if (!c) return false;
     bool ok = true;
     std::int32_t i = 0;
     double d = 0.0;
@@ -302,8 +337,8 @@ bool RequestPanels::applyAnswers(Panel& panel) {
     }
     if (!ok) {
       std::string expected = "a value";
-      if (c->kind == DY_BOOLEAN) expected = "0 or 1";
-      if (c->kind == DY_INTEGER) expected = "an integer";
+      if (c->kind == DY_BOOLEAN) expected = "0 or 1 (or off or on, no or yes, false or true)";
+      if (c->kind == DY_INTEGER) expected = "an integer from -2147483648 to 2147483647";
       if (IsRealKind(c->kind)) expected = "a finite number";
       if (c->kind == DY_TEXT) expected = "nothing (it is a text)";
       if (c->kind == DY_CHOICE) {
@@ -312,7 +347,7 @@ bool RequestPanels::applyAnswers(Panel& panel) {
           expected += (k ? ", \"" : " \"") + c->items[k] + "\"";
         expected += " or its number from 0";
       }
-      answerError_ = "\"" + label + "\" cannot be \"" + answer + "\": it takes " + expected;
+      answerError_ = "\"" + c->label + "\" cannot be \"" + answer + "\": it takes " + expected;
       return false;
     }
   }
@@ -328,8 +363,11 @@ std::int32_t RequestPanels::post(DynaRequestID id) {
   }
   Panel& p = panels_[std::size_t(panel)];
   ++p.posts;
-  p.accepted = !answers_.cancel && applyAnswers(p);
-  if (echo_) {
+  // The answers fill the panel even when it is then cancelled; one the panel cannot take
+  // leaves it unanswered, so it is not shown as if it had been.
+  const bool answered = applyAnswers(p);
+  p.accepted = answered && !answers_.cancel;
+  if (echo_ && answered) {
     std::fputs(Describe(p).c_str(), echo_);
     std::fputs(p.accepted ? "  [OK]\n" : "  [Cancel]\n", echo_);
   }

@@ -1,13 +1,16 @@
 // RequestPanels: the host side of "LWM: Dynamic Request". The module creates panels, adds
 // controls, sets and reads values and posts them; this host has no screen, so a post takes
-// its answers from a PanelAnswers script: controls named there by their exact label get the
-// answer, the others keep what the module set, and the script may cancel. Every call is
-// recorded in order for tests, and each post can be echoed as text.
+// its answers from a PanelAnswers script: the controls named there get the answer, the
+// others keep what the module set, and the script may cancel (after the answers are filled
+// in). A label names a control by its exact text, or else by the one label that equals it or
+// begins with it when letter case and blanks are ignored ("twist" for "Twist (0.0-1.0)").
+// Every call is recorded in order for tests, and each answered post can be echoed as text.
 //
 // Answers are parsed by the control's kind: integers and reals in the C locale (reals must
 // be finite), booleans as 0/1, on/off, yes/no, true/false, choices by item text or index,
-// text entries as given. A script that names no control of the posted panel, or gives a
-// value the control cannot take, makes the post answer "cancelled" and sets answerError().
+// text entries as given. A script that names no control of the posted panel (or several),
+// or gives a value the control cannot take, makes the post answer "cancelled" without an
+// echo and sets answerError(), which names the control and what it takes.
 #pragma once
 
 #include <cstdint>

@@ -17,4 +17,9 @@ bool MakeFolders(const std::string& folder, std::string& error) {
   return true;
 }
 
+bool MakeParentFolders(const std::string& file, std::string& error) {
+  const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  return parent.empty() || MakeFolders(parent.string(), error);
+}
+
 }  // namespace tqhost

@@ -1,9 +1,26 @@
 #include "working_directory.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 namespace tqhost {
+
+bool CurrentDirectoryWritable(std::string& why) {
+  std::random_device random;
+  const std::string name = "thunderquill-" + std::to_string(random()) + ".probe";
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
+  std::fclose(f);
+  std::remove(name.c_str());
+  return true;
+}
 
 std::string CurrentDirectory() {
   std::error_code failed;

@@ -26,6 +26,10 @@ class ScopedWorkingDirectory {
   std::string error_;
 };
 
+// Whether a file can be made in the current directory (one is made and removed); false with
+// the system's reason.
+bool CurrentDirectoryWritable(std::string& why);
+
 // The current directory, or "" when it cannot be found.
 std::string CurrentDirectory();
 // path made absolute against the current directory; an absolute or empty path as it is.

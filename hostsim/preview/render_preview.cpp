@@ -79,8 +79,9 @@ bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
     const std::string name = FrameFileName("preview", f, ".svg");
     const std::string svg =
         WritePreviewSvg(drawings[i], projection, fit, "frame " + std::to_string(f));
-    if (!tq::ReplaceFile(out + "/" + name, svg, tq::FileMode::Binary)) {
-      error = "cannot write " + out + "/" + name;
+    std::string why;
+    if (!tq::ReplaceFile(out + "/" + name, svg, tq::FileMode::Binary, why)) {
+      error = "cannot write " + out + "/" + name + ": " + why;
       return false;
     }
     ++pictures;
@@ -88,8 +89,9 @@ bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
   }
   const std::string page =
       WritePreviewPage("Thunderquill preview", pageFrames, scene.framesPerSecond);
-  if (!tq::ReplaceFile(out + "/index.html", page, tq::FileMode::Binary)) {
-    error = "cannot write " + out + "/index.html";
+  std::string why;
+  if (!tq::ReplaceFile(out + "/index.html", page, tq::FileMode::Binary, why)) {
+    error = "cannot write " + out + "/index.html: " + why;
     return false;
   }
   return true;

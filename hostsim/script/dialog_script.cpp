@@ -1,5 +1,7 @@
 #include "dialog_script.h"
 
+#include "core/text_scanner.h"
+
 namespace tqhost {
 
 namespace {
@@ -297,6 +299,7 @@ bool ParseDialogScript(std::string_view text, DialogScript& script, ScriptError&
     error = {1, "the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes"};
     return false;
   }
+  text = tq::WithoutByteOrderMark(text);
   std::size_t start = 0;
   int line = 0;
   while (start < text.size()) {
@@ -304,6 +307,11 @@ bool ParseDialogScript(std::string_view text, DialogScript& script, ScriptError&
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view content = text.substr(start, end - start);
+    // A text file has no NUL bytes; one in the first line is some other kind of file.
+    if (line == 1 && content.find('\0') != std::string_view::npos) {
+      error = {1, "not a dialog script (binary data in the first line)"};
+      return false;
+    }
     start = end + 1;
     std::size_t first = 0;
     while (first < content.size() && IsBlank(content[first])) ++first;

@@ -119,13 +119,11 @@ TEST(RenderCommand, RefusalsExitWithTwoAndWriteNothing) {
       {"ThunderquillScene 1\nObject A\nPlugin ObjReplacementHandler Thunderquill\n"
        "  Target @Nobody\nEndPlugin\n",
        "s.scene", "s.scene:4: Target @Nobody: no item of the scene has that name"},
-      {"", "missing.scene", "missing.scene: cannot read the scene file"},
       {kScene, "s.scene --frames 5-3", "--frames needs A-B"},
       {kScene, "s.scene --frames x", "--frames needs A-B"},
       {kScene, "s.scene --bogus", "unknown option '--bogus'"},
       {kScene, "s.scene other.scene", "unexpected argument 'other.scene'"},
       {kScene, "", "no scene file given"},
-      {kScene, "s.scene --workdir nowhere", "cannot enter nowhere"},
   };
   for (const auto& c : cases) {
     ScratchFolder folder;
@@ -259,13 +257,15 @@ TEST(RenderCommand, FramesAreASliceOfTheWholeRunUnlessCold) {
   EXPECT_FALSE(all.at("Cloud.0004.lwo") == part.at("Cloud.0004.lwo"));
 }
 
-TEST(RenderCommand, FilesThatCannotBeWrittenExitWithOne) {
+TEST(RenderCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
   const struct {
     std::string args;
     std::string says;
   } cases[] = {
       {"s.scene --out taken", "cannot make the folder"},
-      {"s.scene --save-scene nowhere/saved.scene", "cannot write the scene file"},
+      {"s.scene --save-scene taken/saved.scene", "taken: "},
+      {"missing.scene", "cannot read the scene file missing.scene: No such file or directory"},
+      {"s.scene --workdir nowhere", "cannot enter nowhere"},
   };
   for (const auto& c : cases) {
     ScratchFolder folder;

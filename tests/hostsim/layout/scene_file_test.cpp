@@ -161,13 +161,14 @@ TEST(SceneFile, TargetNamesAreMatchedExactly) {
   EXPECT_NE(ParseError(block).find("Target @ball: no item"), std::string::npos);
 }
 
-TEST(SceneFile, AFileThatCannotBeReadIsNamed) {
+TEST(SceneFile, AFileThatCannotBeReadIsNamedWithTheSystemsReason) {
   Scene scene;
   std::string error;
-  EXPECT_FALSE(tqhost::LoadSceneFile("/nonexistent/x.scene", scene, error));
-  EXPECT_EQ(error.rfind("/nonexistent/x.scene: cannot read", 0), 0u) << error;
-  EXPECT_FALSE(tqhost::LoadSceneFile("/", scene, error));
-  EXPECT_EQ(error.rfind("/: cannot read the scene file (not a regular file)", 0), 0u) << error;
+  EXPECT_EQ(tqhost::LoadSceneFile("/nonexistent/x.scene", scene, error),
+            tqhost::SceneLoad::CannotRead);
+  EXPECT_EQ(error, "cannot read the scene file /nonexistent/x.scene: No such file or directory");
+  EXPECT_EQ(tqhost::LoadSceneFile("/", scene, error), tqhost::SceneLoad::CannotRead);
+  EXPECT_EQ(error, "cannot read the scene file /: Is a directory");
 }
 
 TEST(SceneFile, WrittenSceneReadsBackTheSame) {

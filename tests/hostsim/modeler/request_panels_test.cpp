@@ -98,6 +98,33 @@ TEST(RequestPanels, UnnamedControlsKeepWhatTheModuleSet) {
   EXPECT_EQ(f.getInt(f.choice), 0);
 }
 
+TEST(RequestPanels, ALabelMatchesLooselyWhenOnlyOneControlFits) {
+  struct Case {
+    const char* label;
+    std::int32_t Fixture::*control;
+  };
+  const Case cases[] = {
+      {"sides", &Fixture::count},         // case
+      {"StartRadius", &Fixture::length},  // blanks
+      {"start radius", &Fixture::length},
+      {"Start", &Fixture::length},  // the beginning
+      {"make", &Fixture::flag},
+      {"Si", &Fixture::count},
+  };
+  for (const Case& c : cases) {
+    Fixture f({{{c.label, "1"}}, false});
+    EXPECT_EQ(f.panels.post(f.id), 1) << c.label << ": " << f.panels.answerError();
+    EXPECT_EQ(f.panels.panels()[0].controls[std::size_t(f.*c.control)].intValue, 1) << c.label;
+  }
+}
+
+TEST(RequestPanels, AnswersFillAPanelThatIsThenCancelled) {
+  Fixture f({{{"Sides", "6"}}, true});
+  EXPECT_EQ(f.panels.post(f.id), 0);
+  EXPECT_TRUE(f.panels.answerError().empty());
+  EXPECT_EQ(f.panels.panels()[0].controls[std::size_t(f.count)].intValue, 6);
+}
+
 TEST(RequestPanels, ChoiceByIndexAndBooleanWords) {
   Fixture f({{{"Segment Limit", "1"}, {"Make Curve", "yes"}}, false});
   EXPECT_EQ(f.panels.post(f.id), 1);
@@ -112,12 +139,14 @@ TEST(RequestPanels, BadAnswersCancelThePostWithAReason) {
     const char* mentions;
   };
   const Case cases[] = {
-      {"Side", "6", "no control \"Side\""},
+      {"Sidez", "6", "no control \"Sidez\" (controls: \"Segment Limit\", \"Sides\""},
+      {"S", "6", "\"S\" could be any of \"Segment Limit\", \"Sides\", \"Start Radius\""},
       {"Sides", "six", "an integer"},
       {"Sides", "99999999999", "an integer"},
       {"Start Radius", "nan", "finite"},
       {"Start Radius", "1,5", "finite"},
-      {"Make Curve", "2", "0 or 1"},
+      {"Make Curve", "2", "\"Make Curve\" cannot be \"2\": it takes 0 or 1"},
+      {"sides", "4.5", "\"Sides\" cannot be \"4.5\": it takes an integer"},
       {"Segment Limit", "Levels", "\"Length\", \"Level\""},
       {"Segment Limit", "2", "\"Length\", \"Level\""},
       {"Info", "x", "it is a text"},
