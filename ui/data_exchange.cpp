@@ -35,6 +35,23 @@ void DataExchange::text(int id, std::string& value, std::size_t maxChars) {
   if (value.size() > maxChars) value.resize(maxChars);
 }
 
+void DataExchange::line(int id, std::string& value, std::string_view field,
+                        std::size_t maxChars) {
+  if (failed_) return;
+  if (!saving_) return window_.setText(id, value);
+  const std::string typed = window_.text(id);
+  for (char c : typed) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F)
+      return fail(id, "Please enter the " + std::string(field) +
+                          " without control characters (line breaks, tabs).");
+  }
+  if (typed.size() > maxChars)
+    return fail(id, "Please enter a " + std::string(field) + " of at most " +
+                        std::to_string(maxChars) + " characters.");
+  value = typed;
+}
+
 void DataExchange::integer(int id, std::int32_t& value) {
   if (failed_) return;
   if (!saving_) return window_.setText(id, std::to_string(value));

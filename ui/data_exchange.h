@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tq::ui {
 
@@ -25,6 +26,12 @@ class DataExchange {
 
   // Plain text; on saving cut to at most maxChars characters.
   void text(int id, std::string& value, std::size_t maxChars = std::string::npos);
+  // One line of text that goes into a scene or settings file as it is: on saving, refused
+  // with a warning naming the field when it holds a control character (a line break or a
+  // tab would not come back the same) or more than maxChars characters (a cut path would
+  // name another file).
+  void line(int id, std::string& value, std::string_view field,
+            std::size_t maxChars = std::string::npos);
   // Decimal integer; values beyond 32 bits are taken as the nearest limit.
   void integer(int id, std::int32_t& value);
   void integer(int id, std::int32_t& value, std::int32_t min, std::int32_t max);

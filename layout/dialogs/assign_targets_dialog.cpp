@@ -30,7 +30,7 @@ AssignTargetsDialog::AssignTargetsDialog(ui::Toolkit& toolkit, BoltInstance& ins
 
 void AssignTargetsDialog::exchangeData(ui::DataExchange& dx) {
   dx.radio(kAllTargets, strikeMode_);
-  dx.text(kSourceName, sourceName_);
+  dx.line(kSourceName, sourceName_, "Source Name");
 }
 
 TargetEntry* AssignTargetsDialog::entryOf(int list, int row) const {

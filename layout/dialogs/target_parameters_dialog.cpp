@@ -37,7 +37,7 @@ void TargetParametersDialog::exchangeData(ui::DataExchange& dx) {
   dx.integer(kBranchSeed, branchSeed_);
   dx.integer(kShapeSeed, shapeSeed_);
   dx.number(kSegmentLength, segLen_);
-  dx.text(kSurfaceFile, surface_, kSurfaceCapacity - 1);
+  dx.line(kSurfaceFile, surface_, "Surface File", kSurfaceCapacity - 1);
 }
 
 bool TargetParametersDialog::exchange(bool save) {

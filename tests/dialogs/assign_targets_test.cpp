@@ -137,6 +137,26 @@ TEST_F(AssignTargets, OkHandsTheTargetsStrikeModeAndNameToTheInstance) {
   EXPECT_EQ(tq::FixedText(instance->Name), "a name of more than");
 }
 
+TEST_F(AssignTargets, ASourceNameWithAControlCharacterIsRefusedWhereItIsTyped) {
+  auto instance = host.newInstance({lamp});
+  for (const char* name : {"a\nb.lwo", "tab\t.lwo", "\x7F"}) {
+    host.ui.clearMessages();
+    Run(*instance, [&](HeadlessWindow& w) {
+      w.chooseRadio(kOneTarget);
+      w.typeText(kSourceName, name);
+      w.press(kOk);
+      EXPECT_TRUE(w.isOpen());
+      EXPECT_EQ(w.focus(), kSourceName);
+      w.press(kIdCancel);
+    });
+    ASSERT_EQ(host.ui.messages().size(), 1u);
+    EXPECT_EQ(host.ui.messages()[0].text,
+              "Please enter the Source Name without control characters (line breaks, tabs).");
+    EXPECT_EQ(tq::FixedText(instance->Name), "tquill.lwo");
+    EXPECT_EQ(instance->StrikeMode, 0);
+  }
+}
+
 TEST_F(AssignTargets, CancelKeepsTheInstanceButNotTheMissingTargets) {
   auto instance = host.newInstance({ball, lamp, camera});
   host.removeItem(ball);

@@ -74,11 +74,18 @@ TEST_F(TargetParameters, OpensOnTheInitialTargetAndOkWithoutChangesKeepsEveryVal
 TEST_F(TargetParameters, OutOfRangeFieldsKeepTheDialogOpenWithTheFocusOnThem) {
   struct Case {
     int field;
-    const char* text;
+    std::string text;
     const char* warning;
   };
   const Case cases[] = {
       {kBranches, "33", "Please enter an integer between 0 and 32."},
+      // A surface path must come back the same from a scene or settings file.
+      {kSurfaceFile, "glow\n.srf",
+       "Please enter the Surface File without control characters (line breaks, tabs)."},
+      {kSurfaceFile, "a\tb.srf",
+       "Please enter the Surface File without control characters (line breaks, tabs)."},
+      {kSurfaceFile, std::string(128, 's'),
+       "Please enter a Surface File of at most 127 characters."},
       {kTwist, "1.5", "Please enter a number between 0 and 1.414."},
       {kTwist, "-0.1", "Please enter a number between 0 and 1.414."},
       {kStrikeRadius, "-0", "Please enter a number."},
@@ -239,13 +246,15 @@ TEST_F(TargetParameters, LoadingAMissingFileStillReloadsTheFields) {
   EXPECT_EQ(copies[0]->parameters.Branches, 1);
 }
 
-TEST_F(TargetParameters, ALongSurfacePathIsCutToItsField) {
-  const std::string path(200, 's');
+TEST_F(TargetParameters, ASurfacePathThatFillsItsFieldIsTakenWhole) {
+  const std::string path = "/some folder/" + std::string(114, 's');
+  ASSERT_EQ(path.size(), 127u);
   Run(0, [&](HeadlessWindow& w) {
     w.typeText(kSurfaceFile, path);
     w.press(kOk);
+    EXPECT_FALSE(w.isOpen());
   });
-  EXPECT_EQ(tq::FixedText(copies[0]->Surface), path.substr(0, 127));
+  EXPECT_EQ(tq::FixedText(copies[0]->Surface), path);
 }
 
 TEST_F(TargetParameters, ValuesFromAFileAreRefusedOnlyWhenReadBack) {

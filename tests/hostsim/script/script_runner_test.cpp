@@ -173,6 +173,10 @@ TEST_F(ScriptRunner, StopsAtTheFirstFaultAndTheDialogsCancel) {
        4,
        "the dialog 'Strike Sequence' refused 'Strike Probability': Please enter a number "
        "between 0 and 100. (if the script expects it, write 'answer warning' before this line)"},
+      {"type \"Source Name\" \"a\\nb\"\npress OK\n", 2,
+       "the dialog 'Assign Targets' refused 'Source Name': Please enter the Source Name without "
+       "control characters (line breaks, tabs). (if the script expects it, write 'answer "
+       "warning' before this line)"},
       {"answer warning\npress OK\n", 1, "no field or dialog refused a value after this answer",
        true},
       {"press \"Set Parameters\"\nanswer file \"/" + std::string(80, 's') +
