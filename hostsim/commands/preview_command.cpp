@@ -65,7 +65,8 @@ int RunPreviewCommand(int argc, char** argv) {
     return 1;
   }
   if (!tq::ReplaceFile(output, svg, tq::FileMode::Binary, why)) {
-    std::fprintf(stderr, "thunderquill preview: cannot write %s: %s\n", output.c_str(), why.c_str());
+    std::fprintf(stderr, "thunderquill preview: cannot write %s: %s\n", output.c_str(),
+                 why.c_str());
     return 1;
   }
   std::printf("%s: %zu lines\n", output.c_str(), drawing.segments.size());

@@ -1,12 +1,16 @@
 // What every thunderquill command shares as a command-line tool: a misspelt option or
-// command answered with the closest name and a pointer to --help, "help COMMAND", and
-// --version naming each module's own version line.
+// command answered with the closest name and a pointer to --help, "help COMMAND", --version
+// naming each module's own version line, and for every bad invocation its exit status and a
+// message that names the path and the reason.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/file_io.h"
+#include "lwob_file.h"
 #include "run_program.h"
 #include "scratch_folder.h"
 
@@ -119,6 +123,178 @@ TEST(Usage, VersionNamesTheProjectAndEachModulesOwnLineAndLeavesNoFile) {
     EXPECT_NE(r.output.find("\nzarqi_md.p: Version 1.0.1b1 "), std::string::npos) << r.output;
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "no default.tqo where it ran";
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+  ASSERT_TRUE(tq::ReplaceFile(path, bytes, tq::FileMode::Binary)) << path;
+}
+
+// Ten points along x, 0 to 9, and no polygons; one of them NaN when broken.
+void WriteObject(const std::string& path, bool broken) {
+  tqhost::LwobObject o;
+  for (int i = 0; i < 10; ++i) o.points.insert(o.points.end(), {float(i), 0.0f, 0.0f});
+  if (broken) o.points[3 * 4 + 1] = std::nanf("");  // point 4
+  std::string error;
+  ASSERT_TRUE(tqhost::WriteLwobFile(path, o, error)) << error;
+}
+
+const char kScene[] =
+    "ThunderquillScene 1\nFirstFrame 1\nLastFrame 1\nObject Cloud\n"
+    "  Plugin ObjReplacementHandler Thunderquill\n  Target @Ball\n  EndPlugin\n"
+    "Object Ball\n  Key 0 0 4 0\n";
+const char kRecipe[] = "Thunderquill_Object_File\n1\n2\n0 0 0\n0 -10 0\n1\n0.3\n2\n0\n0\n3\n4\n";
+const char kBom[] = "\xEF\xBB\xBF";
+const std::string kTwo = "0 0 0, 10 0 0";
+
+// A folder with one file of every kind a command reads, good and bad.
+class Inputs {
+ public:
+  Inputs() {
+    Write(file("s.scene"), kScene);
+    Write(file("bom.scene"), kBom + std::string(kScene));
+    Write(file("blue.srf"), std::string("FORM\0\0\0\x0cSURFblue\0\0\nmore", 22));
+    Write(file("script.txt"), "dialog \"Assign Targets\"\npress OK\n");
+    Write(file("bom.txt"), kBom + std::string("dialog \"Assign Targets\"\npress OK\n"));
+    Write(file("bin.txt"), std::string("\x89PNG\r\0\x1a\n", 8));
+    Write(file("fork.tqo"), kRecipe);
+    Write(file("bad.tqo"), "Thunderquill_Object_File\n1\n2\n0 0 0\n1 1 x\n1\n0.3\n0\n0\n0\n0\n0\n");
+    WriteObject(file("obj.lwo"), false);
+    WriteObject(file("nan.lwo"), true);
+    std::filesystem::create_directory(file("dir"));
+  }
+  const std::string& path() const { return folder_.path(); }
+  std::string file(const std::string& name) const { return folder_.file(name); }
+
+ private:
+  ScratchFolder folder_;
+};
+
+TEST(Usage, EachBadInvocationHasItsStatusAndSaysWhatAndWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> says;  // on stderr
+    const char* stdoutHolds = "";
+    const char* stdoutLacks = "";
+  };
+  const std::string isFolder = "dir: Is a directory";
+  const std::string noFile = ": No such file or directory";
+  const Case cases[] = {
+      // Reads and writes that fail name the path and the system's reason: status 1.
+      {{"load", "fork.tqo", "--out", "dir"}, 1, {"cannot write ", isFolder}},
+      {{"preview", "obj.lwo", "--out", "dir"}, 1, {"cannot write dir", isFolder}},
+      {{"bolt", "--points", kTwo, "--out", "dir"}, 1, {"cannot write ", isFolder}},
+      {{"preview", "nothere.lwo", "--out", "a.svg"}, 1, {"cannot read nothere.lwo" + noFile}},
+      {{"bolt", "--select", "nothere.lwo", "--out", "a.lwo"},
+       1,
+       {"cannot read nothere.lwo" + noFile}},
+      {{"load", "nothere.tqo", "--out", "a.lwo"}, 1, {"cannot read nothere.tqo" + noFile}},
+      {{"load", "dir", "--out", "a.lwo"}, 1, {"cannot read " + isFolder}},
+      {{"render", "nothere.scene"}, 1, {"cannot read the scene file nothere.scene" + noFile}},
+      {{"render", "dir"}, 1, {"cannot read the scene file " + isFolder}},
+      {{"edit", "s.scene", "--object", "Cloud", "--script", "dir", "--save", "o.scene"},
+       1,
+       {"cannot read the script " + isFolder}},
+      {{"edit", "s.scene", "--object", "Cloud", "--script", "nothere.txt", "--save", "o.scene"},
+       1,
+       {"cannot read the script nothere.txt" + noFile}},
+      {{"render", "s.scene", "--workdir", "nowhere"}, 1, {"cannot enter nowhere" + noFile}},
+      // Files that are not what the command reads say what they are and who reads them.
+      {{"load", "bad.tqo", "--out", "a.lwo"}, 2, {"bad.tqo:5: point 2 z: 'x' is not a number"}},
+      {{"bolt", "--select", "fork.tqo", "--out", "a.lwo"},
+       2,
+       {"fork.tqo is a bolt recipe", "'thunderquill load'"}},
+      {{"preview", "fork.tqo", "--out", "a.svg"},
+       2,
+       {"fork.tqo is a bolt recipe", "'thunderquill load'"}},
+      {{"load", "obj.lwo", "--out", "a.lwo"},
+       2,
+       {"obj.lwo is an object file", "'thunderquill bolt --select'"}},
+      {{"render", "blue.srf"}, 2, {"blue.srf:1: not a Thunderquill scene"}},
+      {{"edit", "s.scene", "--object", "Cloud", "--script", "bin.txt", "--save", "o.scene"},
+       2,
+       {"bin.txt:1: not a dialog script"}},
+      // Options that do not fit.
+      {{"render", "s.scene", "--view", "top"}, 2, {"--view", "--preview"}},
+      {{"bolt", "--select", "nan.lwo", "--out", "a.lwo"}, 2, {"nan.lwo: point 4", "finite"}},
+      {{"bolt", "--select", "obj.lwo:0,12", "--out", "a.lwo"},
+       2,
+       {"obj.lwo: no point 12", "has 10"}},
+      {{"bolt", "--select", "obj.lwo:3,1-4", "--out", "a.lwo"}, 2, {"point 3 is listed twice"}},
+      {{"bolt", "--select", "obj.lwo:1,-2", "--out", "a.lwo"}, 2, {"'-2' is not a point number"}},
+      {{"bolt", "--points", kTwo, "--set", "Seg=1", "--out", "a.lwo"},
+       2,
+       {"\"Seg\" could be any of \"Segment Limit\", \"Segment Length\""}},
+      {{"bolt", "--points", kTwo, "--set", "Sides=4.5", "--out", "a.lwo"},
+       2,
+       {"\"Sides\" cannot be \"4.5\"", "an integer"},
+       "",
+       "[Cancel]"},
+      {{"bolt", "--points", kTwo, "--set", "Make Curve=2", "--out", "a.lwo"},
+       2,
+       {"\"Make Curve\" cannot be \"2\"", "0 or 1"},
+       "",
+       "[Cancel]"},
+      // What used to be refused works.
+      {{"bolt", "--points", kTwo, "--set", "Twist=0.5", "--set", "start radius=0.2", "--out",
+        "a.lwo"},
+       0,
+       {},
+       "Twist (0.0-1.0)    = 0.5"},
+      {{"bolt", "--points", kTwo, "--cancel", "--set", "Sides=4", "--out", "a.lwo"},
+       0,
+       {},
+       "Sides              = 4"},
+      {{"render", "bom.scene", "--out", "r"}, 0, {}},
+      {{"edit", "s.scene", "--object", "Cloud", "--script", "bom.txt", "--save", "o.scene"}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    Inputs in;
+    const ProgramRun r = Thunderquill(c.args, in.path());
+    EXPECT_EQ(r.status, c.status) << Shown(c.args) << "\n" << r.errors;
+    for (const std::string& words : c.says)
+      EXPECT_NE(r.errors.find(words), std::string::npos)
+          << Shown(c.args) << " should say: " << words << "\n" << r.errors;
+    EXPECT_NE(r.output.find(c.stdoutHolds), std::string::npos) << Shown(c.args) << "\n" << r.output;
+    if (*c.stdoutLacks) {
+      EXPECT_EQ(r.output.find(c.stdoutLacks), std::string::npos) << Shown(c.args) << "\n"
+                                                                  << r.output;
+    }
+  }
+}
+
+TEST(Usage, EveryCommandMakesTheMissingFoldersOfWhatItWrites) {
+  const std::vector<std::string> cases[] = {
+      {"bolt", "--points", kTwo, "--out", "new/deeper/a.lwo"},
+      {"load", "fork.tqo", "--out", "new/deeper/a.lwo"},
+      {"preview", "obj.lwo", "--out", "new/deeper/a.svg"},
+      {"render", "s.scene", "--out", "new/deeper", "--save-scene", "new/deeper/s.scene"},
+      {"edit", "s.scene", "--object", "Cloud", "--script", "script.txt", "--save",
+       "new/deeper/s.scene"},
+  };
+  for (const auto& args : cases) {
+    Inputs in;
+    const ProgramRun r = Thunderquill(args, in.path());
+    EXPECT_EQ(r.status, 0) << Shown(args) << "\n" << r.errors;
+    EXPECT_TRUE(std::filesystem::is_directory(in.file("new/deeper"))) << Shown(args);
+  }
+}
+
+TEST(Usage, SelectTakesTheListedPointsInTheOrderGiven) {
+  Inputs in;
+  // From point 9 back to point 2: the bolt starts at x = 9 and ends at x = 2.
+  const ProgramRun r = Thunderquill({"bolt", "--select", "obj.lwo:9,5-2", "--set",
+                                     "Segment Limit=Level", "--set", "Subdivide Level=0",
+                                     "--out", "a.lwo"},
+                                    in.path());
+  ASSERT_EQ(r.status, 0) << r.errors;
+  tqhost::LwobObject o;
+  std::string error;
+  ASSERT_TRUE(tqhost::ReadLwobFile(in.file("a.lwo"), o, error)) << error;
+  // The file's ten points stay; the bolt through the five selected points follows them.
+  ASSERT_GE(o.pointCount(), 15u);
+  const std::vector<float> xs = {9, 5, 4, 3, 2};
+  for (std::size_t k = 0; k < xs.size(); ++k) EXPECT_EQ(o.points[3 * (10 + k)], xs[k]) << k;
 }
 
 }  // namespace
