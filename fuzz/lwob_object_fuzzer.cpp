@@ -2,8 +2,10 @@
 // writes every frame and those a user hands the Modeler host. Any bytes give an object or a
 // message with the object left as it was; an object that was read writes and reads back to
 // the same object (surfaces only where there are polygons).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,10 +20,13 @@ bool Same(const tqhost::LwobObject& a, const tqhost::LwobObject& b) {
     if (std::string_view(reinterpret_cast<const char*>(&a.points[i]), 4) !=
         std::string_view(reinterpret_cast<const char*>(&b.points[i]), 4))
       return false;
-  for (std::size_t i = 0; i < a.polygons.size(); ++i)
-    if (a.polygons[i].vertices != b.polygons[i].vertices ||
+  for (std::size_t i = 0; i < a.polygons.size(); ++i) {
+    const std::span<const std::uint16_t> va = a.polygonPoints(i);
+    const std::span<const std::uint16_t> vb = b.polygonPoints(i);
+    if (!std::equal(va.begin(), va.end(), vb.begin(), vb.end()) ||
         a.polygons[i].surface != b.polygons[i].surface)
       return false;
+  }
   // The writer gives surfaces only with polygons that can wear them, as the module does.
   if (a.polygons.empty()) return b.surfaceNames.empty() && b.surfaceChunks.empty();
   return a.surfaceNames == b.surfaceNames && a.surfaceChunks == b.surfaceChunks;
@@ -38,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TQFUZZ_CHECK(!error.empty() && object.points.size() == 3 && object.polygons.empty());
     return 0;
   }
-  for (const tqhost::LwobPolygon& p : object.polygons)
-    for (const std::uint16_t v : p.vertices) TQFUZZ_CHECK(v < object.pointCount());
+  for (std::size_t i = 0; i < object.polygons.size(); ++i) {
+    TQFUZZ_CHECK(object.polygonPoints(i).size() == object.polygons[i].count);
+    for (const std::uint16_t v : object.polygonPoints(i)) TQFUZZ_CHECK(v < object.pointCount());
+  }
 
   std::string written;
   if (!tqhost::WriteLwob(object, written, error)) return 0;  // e.g. a polygon of no vertices

@@ -60,20 +60,25 @@ bool CheckPolygons(const LwobObject& object, std::string& error) {
   const std::size_t surfaces = object.surfaceNames.size();
   for (std::size_t i = 0; i < object.polygons.size(); ++i) {
     const LwobPolygon& poly = object.polygons[i];
-    const std::string which = "polygon " + std::to_string(i);
-    if (poly.vertices.empty() || poly.vertices.size() > 0xFFFF) {
-      error = which + " has " + std::to_string(poly.vertices.size()) +
+    auto which = [i] { return "polygon " + std::to_string(i); };
+    if (poly.first > object.vertices.size() || poly.count > object.vertices.size() - poly.first) {
+      error = which() + " runs past the " + std::to_string(object.vertices.size()) +
+              " point numbers of the object";
+      return false;
+    }
+    if (poly.count == 0 || poly.count > 0xFFFF) {
+      error = which() + " has " + std::to_string(poly.count) +
               " vertices; an LWOB polygon has 1 to 65535";
       return false;
     }
-    for (std::uint16_t v : poly.vertices) {
+    for (std::uint16_t v : object.polygonPoints(i)) {
       if (v >= points) {
-        error = which + " uses point " + std::to_string(v) + " of " + std::to_string(points);
+        error = which() + " uses point " + std::to_string(v) + " of " + std::to_string(points);
         return false;
       }
     }
     if (poly.surface < 1 || std::size_t(poly.surface) > surfaces || poly.surface > 0x7FFF) {
-      error = which + " has surface " + std::to_string(poly.surface) + " of " +
+      error = which() + " has surface " + std::to_string(poly.surface) + " of " +
               std::to_string(surfaces) + " named in SRFS";
       return false;
     }
@@ -81,45 +86,50 @@ bool CheckPolygons(const LwobObject& object, std::string& error) {
   return true;
 }
 
-bool ParsePolygons(std::string_view data, std::size_t pointCount, std::vector<LwobPolygon>& out,
-                   std::string& error) {
+// Into the object's flat vertices and polygon records; the message is made only on failure.
+bool ParsePolygons(std::string_view data, LwobObject& out, std::string& error) {
+  const std::size_t pointCount = out.pointCount();
+  auto which = [&out] { return "POLS polygon " + std::to_string(out.polygons.size()); };
+  // Every record takes at least four bytes and every point number two.
+  out.polygons.reserve(data.size() / 4);
+  out.vertices.reserve(data.size() / 2);
   std::size_t p = 0;
   while (p < data.size()) {
-    const std::string which = "POLS polygon " + std::to_string(out.size());
     if (data.size() - p < 2) {
-      error = which + " is cut off";
+      error = which() + " is cut off";
       return false;
     }
     const std::size_t count = GetU16(data, p);
     p += 2;
     if ((data.size() - p) / 2 < count + 1) {
-      error = which + " runs past the end of its chunk";
+      error = which() + " runs past the end of its chunk";
       return false;
     }
     LwobPolygon poly;
-    poly.vertices.reserve(count);
+    poly.first = std::uint32_t(out.vertices.size());
+    poly.count = std::uint32_t(count);
     for (std::size_t k = 0; k < count; ++k, p += 2) {
       const std::uint16_t v = GetU16(data, p);
       if (v >= pointCount) {
-        error = which + " uses point " + std::to_string(v) + " but the file has " +
+        error = which() + " uses point " + std::to_string(v) + " but the file has " +
                 std::to_string(pointCount);
         return false;
       }
-      poly.vertices.push_back(v);
+      out.vertices.push_back(v);
     }
     std::int32_t surface = std::int16_t(GetU16(data, p));
     p += 2;
     if (surface < 0) {
       // The detail polygons follow as ordinary records after their count.
       if (data.size() - p < 2) {
-        error = which + " lacks its detail count";
+        error = which() + " lacks its detail count";
         return false;
       }
       p += 2;
       surface = -surface;
     }
     poly.surface = surface;
-    out.push_back(std::move(poly));
+    out.polygons.push_back(poly);
   }
   return true;
 }
@@ -140,6 +150,17 @@ bool ParseNames(std::string_view data, std::vector<std::string>& out, std::strin
 }
 
 }  // namespace
+
+std::span<const std::uint16_t> LwobObject::polygonPoints(std::size_t i) const {
+  const LwobPolygon& poly = polygons[i];
+  if (poly.first > vertices.size() || poly.count > vertices.size() - poly.first) return {};
+  return {vertices.data() + poly.first, poly.count};
+}
+
+void LwobObject::addPolygon(std::span<const std::uint16_t> pointNumbers, std::int32_t surface) {
+  polygons.push_back({std::uint32_t(vertices.size()), std::uint32_t(pointNumbers.size()), surface});
+  vertices.insert(vertices.end(), pointNumbers.begin(), pointNumbers.end());
+}
 
 bool WriteLwob(const LwobObject& object, std::string& bytes, std::string& error) {
   if (object.points.size() % 3 != 0) {
@@ -168,9 +189,11 @@ bool WriteLwob(const LwobObject& object, std::string& bytes, std::string& error)
     if (!PutChunk(body, "SRFS", srfs, error)) return false;
 
     std::string pols;
-    for (const LwobPolygon& poly : object.polygons) {
-      PutU16(pols, std::uint16_t(poly.vertices.size()));
-      for (std::uint16_t v : poly.vertices) PutU16(pols, v);
+    pols.reserve(4 * object.polygons.size() + 2 * object.vertices.size());
+    for (std::size_t i = 0; i < object.polygons.size(); ++i) {
+      const LwobPolygon& poly = object.polygons[i];
+      PutU16(pols, std::uint16_t(poly.count));
+      for (std::uint16_t v : object.polygonPoints(i)) PutU16(pols, v);
       PutU16(pols, std::uint16_t(poly.surface));
     }
     if (!PutChunk(body, "POLS", pols, error)) return false;
@@ -216,10 +239,10 @@ bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
       error = "a chunk header is cut off at byte " + std::to_string(p);
       return false;
     }
-    const std::string id(bytes.substr(p, 4));
+    const std::string_view id = bytes.substr(p, 4);
     const std::uint32_t length = GetU32(bytes, p + 4);
     if (length > end - p - 8) {
-      error = "the " + id + " chunk runs past the end of the form";
+      error = "the " + std::string(id) + " chunk runs past the end of the form";
       return false;
     }
     const std::string_view data = bytes.substr(p + 8, length);
@@ -248,11 +271,11 @@ bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
       result.surfaceChunks.emplace_back(data);
     }
     if (duplicate) {
-      error = "the file has more than one " + id + " chunk";
+      error = "the file has more than one " + std::string(id) + " chunk";
       return false;
     }
   }
-  if (!ParsePolygons(polygonData, result.pointCount(), result.polygons, error)) return false;
+  if (!ParsePolygons(polygonData, result, error)) return false;
   object = std::move(result);
   return true;
 }

@@ -10,32 +10,46 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tqhost {
 
+// A polygon of an LwobObject: a run of point numbers in the object's vertices, so reading a
+// file makes no allocation per polygon.
 struct LwobPolygon {
-  std::vector<std::uint16_t> vertices;
+  std::uint32_t first = 0;  // index of its first point number in LwobObject::vertices
+  std::uint32_t count = 0;  // a file holds 1 to 65535
   std::int32_t surface = 1;  // 1 = first name of SRFS; a file holds 1 to 32767
 };
 
 struct LwobObject {
-  std::vector<float> points;  // x, y, z per point
+  std::vector<float> points;           // x, y, z per point
+  std::vector<std::uint16_t> vertices;  // the point numbers of every polygon, one after another
   std::vector<LwobPolygon> polygons;
   std::vector<std::string> surfaceNames;   // SRFS, in order
   std::vector<std::string> surfaceChunks;  // data of each SURF chunk, in file order
 
   std::size_t pointCount() const { return points.size() / 3; }
+  // The point numbers of polygon i (empty where its run lies outside vertices).
+  std::span<const std::uint16_t> polygonPoints(std::size_t i) const;
+  void addPolygon(std::span<const std::uint16_t> pointNumbers, std::int32_t surface = 1);
+  void addPolygon(std::initializer_list<std::uint16_t> pointNumbers, std::int32_t surface = 1) {
+    addPolygon(std::span<const std::uint16_t>(pointNumbers.begin(), pointNumbers.size()), surface);
+  }
 };
 
 // The file's bytes; false with a message when the object cannot be written as LWOB (a polygon
-// with no or more than 65535 vertices or a point number beyond the points, a surface name
+// with no or more than 65535 vertices, or whose run lies outside vertices, or a point number
+// beyond the points, a surface name
 // containing a zero byte, a chunk larger than 32 bits can count).
 bool WriteLwob(const LwobObject& object, std::string& bytes, std::string& error);
 
-// Parses the bytes of an LWOB file. Unknown chunks are skipped. Detail polygons (those after
+// Parses the bytes of an LWOB file (no message is made unless it fails). Unknown chunks are
+// skipped. Detail polygons (those after
 // a negative surface number) are read as ordinary polygons with the positive surface number.
 bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error);
 

@@ -31,11 +31,9 @@ bool MeshToLwob(const Mesh& mesh, LwobObject& object, std::string& error) {
                                                                     : MinimalSurfaceChunk(name));
       found = surfaceNumber.emplace(name, std::int32_t(out.surfaceNames.size())).first;
     }
-    LwobPolygon lp;
-    lp.surface = found->second;
-    lp.vertices.reserve(poly.vertices.size());
-    for (std::uint32_t v : poly.vertices) lp.vertices.push_back(std::uint16_t(v));
-    out.polygons.push_back(std::move(lp));
+    out.polygons.push_back({std::uint32_t(out.vertices.size()),
+                            std::uint32_t(poly.vertices.size()), found->second});
+    for (std::uint32_t v : poly.vertices) out.vertices.push_back(std::uint16_t(v));
   }
   object = std::move(out);
   return true;
@@ -48,9 +46,11 @@ Mesh LwobToMesh(const LwobObject& object, bool selected) {
     for (std::size_t k = 0; k < 3; ++k) mesh.points[i].position[k] = object.points[3 * i + k];
     mesh.points[i].selected = selected;
   }
-  for (const LwobPolygon& lp : object.polygons) {
+  for (std::size_t i = 0; i < object.polygons.size(); ++i) {
+    const LwobPolygon& lp = object.polygons[i];
+    const std::span<const std::uint16_t> vertices = object.polygonPoints(i);
     MeshPolygon poly;
-    poly.vertices.assign(lp.vertices.begin(), lp.vertices.end());
+    poly.vertices.assign(vertices.begin(), vertices.end());
     if (lp.surface >= 1 && std::size_t(lp.surface) <= object.surfaceNames.size())
       poly.surface = object.surfaceNames[std::size_t(lp.surface) - 1];
     mesh.polygons.push_back(std::move(poly));

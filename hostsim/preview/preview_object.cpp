@@ -43,18 +43,18 @@ void AppendObjectDrawing(const LwobObject& object, const tq::Matrix4x3& placemen
                             object.points[3 * v + 2]};
     return tq::transformPoint(local, placement);
   };
-  for (const LwobPolygon& poly : object.polygons) {
-    const std::size_t n = poly.vertices.size();
+  for (std::size_t k = 0; k < object.polygons.size(); ++k) {
+    const std::span<const std::uint16_t> vertices = object.polygonPoints(k);
+    const std::size_t n = vertices.size();
     if (n < 2) continue;
     bool valid = true;
-    for (std::uint16_t v : poly.vertices) valid = valid && v < points;
+    for (std::uint16_t v : vertices) valid = valid && v < points;
     if (!valid) continue;
-    const std::size_t s = std::size_t(poly.surface - 1);
+    const std::size_t s = std::size_t(object.polygons[k].surface - 1);
     const std::string& color = s < colors.size() ? colors[s] : std::string(kDefaultBoltColor);
     const std::size_t edges = n == 2 ? 1 : n;
     for (std::size_t i = 0; i < edges; ++i)
-      drawing.segments.push_back(
-          {point(poly.vertices[i]), point(poly.vertices[(i + 1) % n]), color});
+      drawing.segments.push_back({point(vertices[i]), point(vertices[(i + 1) % n]), color});
   }
 }
 

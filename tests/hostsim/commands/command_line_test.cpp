@@ -171,7 +171,7 @@ TEST_F(CommandLine, CurvesAreWrittenAsPolygonsThroughTheirPoints) {
   ASSERT_EQ(r.code, 0) << r.err;
   const tqhost::LwobObject o = Object("c.lwo");
   std::size_t vertices = 0;
-  for (const auto& p : o.polygons) vertices += p.vertices.size();
+  for (const auto& p : o.polygons) vertices += p.count;
   EXPECT_GE(o.polygons.size(), 2u);
   EXPECT_EQ(vertices, o.pointCount() - 2);
   EXPECT_NE(r.out.find(std::to_string(o.polygons.size()) + " curves"), std::string::npos) << r.out;
@@ -180,7 +180,7 @@ TEST_F(CommandLine, CurvesAreWrittenAsPolygonsThroughTheirPoints) {
 TEST_F(CommandLine, SelectRunsOnTheObjectsPointsAndKeepsItsPolygons) {
   tqhost::LwobObject in;
   in.points = {0, 0, 0, 5, 0, 0, 5, 5, 0};
-  in.polygons.push_back({{0, 1, 2}, 1});
+  in.addPolygon({0, 1, 2}, 1);
   in.surfaceNames = {"Rock"};
   in.surfaceChunks = {std::string("Rock\0\0", 6)};
   std::string error;
@@ -193,7 +193,9 @@ TEST_F(CommandLine, SelectRunsOnTheObjectsPointsAndKeepsItsPolygons) {
   EXPECT_EQ(std::vector<float>(o.points.begin(), o.points.begin() + 9), in.points);
   EXPECT_EQ(std::vector<float>(o.points.begin() + 9, o.points.end()), in.points);
   ASSERT_EQ(o.polygons.size(), 3u);
-  EXPECT_EQ(o.polygons[0].vertices, (std::vector<std::uint16_t>{0, 1, 2}));
+  const std::span<const std::uint16_t> first = o.polygonPoints(0);
+  EXPECT_EQ(std::vector<std::uint16_t>(first.begin(), first.end()),
+            (std::vector<std::uint16_t>{0, 1, 2}));
   EXPECT_EQ(o.surfaceNames, (std::vector<std::string>{"Rock", "Default"}));
   EXPECT_EQ(o.surfaceChunks[0], in.surfaceChunks[0]);
 }

@@ -251,8 +251,8 @@ TEST_F(LayoutModule, SurfaceFilesReachTheObjectFileWithTheirChunkAndNumbers) {
   // chain start at the origin, in the order the bolts were written.
   std::vector<std::int32_t> surfaceOfBolt;
   for (const tqhost::LwobPolygon& p : o.polygons) {
-    const float* a = &o.points[3 * p.vertices[0]];
-    if (p.vertices[0] != 0 && a[0] == 0.0f && a[1] == 0.0f && a[2] == 0.0f)
+    const float* a = &o.points[3 * o.vertices[p.first]];
+    if (o.vertices[p.first] != 0 && a[0] == 0.0f && a[1] == 0.0f && a[2] == 0.0f)
       surfaceOfBolt.push_back(p.surface);
   }
   // Blue, Red, then the plain target wearing the surface loaded last (Red).
@@ -273,7 +273,7 @@ TEST_F(LayoutModule, WithoutAnySurfaceEveryPolygonHasSurfaceOneAndSrfsIsEmpty) {
   ASSERT_FALSE(o.polygons.empty());
   for (const tqhost::LwobPolygon& p : o.polygons) {
     EXPECT_EQ(p.surface, 1);
-    EXPECT_EQ(p.vertices.size(), 2u);
+    EXPECT_EQ(p.count, 2u);
   }
 }
 
@@ -381,7 +381,7 @@ TEST_F(LayoutModule, ANewTargetHasTheBuiltInValuesAndDefaultTgtGivesTheRest) {
   // Halved by length down to 1: four segments, not the two of one level.
   EXPECT_EQ(o.pointCount(), 1u + 5u);
   ASSERT_EQ(o.polygons.size(), 4u);
-  for (const tqhost::LwobPolygon& p : o.polygons) EXPECT_EQ(p.vertices.size(), 2u);
+  for (const tqhost::LwobPolygon& p : o.polygons) EXPECT_EQ(p.count, 2u);
   for (double y : {1.0, 2.0, 3.0, 4.0}) EXPECT_TRUE(HasPoint(o, 0, y, 0)) << y;
   EXPECT_EQ(o.surfaceNames, std::vector<std::string>{"Blue"});
 }

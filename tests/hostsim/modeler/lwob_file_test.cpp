@@ -10,6 +10,11 @@
 namespace tqhost {
 namespace {
 
+std::vector<std::uint16_t> Points(const LwobObject& o, std::size_t polygon) {
+  const std::span<const std::uint16_t> points = o.polygonPoints(polygon);
+  return {points.begin(), points.end()};
+}
+
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s.push_back(char(v));
@@ -25,7 +30,7 @@ std::string Written(const LwobObject& object) {
 LwobObject Segment() {
   LwobObject o;
   o.points = {0.0f, 0.0f, 0.0f, 1.0f, 2.0f, -0.5f};
-  o.polygons.push_back({{0, 1}, 1});
+  o.addPolygon({0, 1}, 1);
   o.surfaceNames = {"Default"};
   o.surfaceChunks = {MinimalSurfaceChunk("Default")};
   return o;
@@ -55,7 +60,7 @@ TEST(LwobWrite, SegmentWithDefaultSurfaceByteForByte) {
 TEST(LwobWrite, NamesArePaddedToEvenAndOddChunksGetAPadByte) {
   LwobObject o;
   o.points = {0, 0, 0};
-  o.polygons.push_back({{0}, 2});
+  o.addPolygon({0}, 2);
   o.surfaceNames = {"ab", "abc"};
   o.surfaceChunks = {"xyz"};  // odd: one 0xFF pad byte, counted in FORM only
   const std::string bytes = Written(o);
@@ -75,8 +80,10 @@ TEST(LwobWrite, RefusesWhatTheFormatCannotHold) {
     void (*damage)(LwobObject&);
   };
   const Case cases[] = {
-      {"vertex beyond the points", [](LwobObject& o) { o.polygons[0].vertices[1] = 2; }},
-      {"no vertices", [](LwobObject& o) { o.polygons[0].vertices.clear(); }},
+      {"vertex beyond the points", [](LwobObject& o) { o.vertices[o.polygons[0].first + 1] = 2; }},
+      {"no vertices", [](LwobObject& o) { o.polygons[0].count = 0; }},
+      {"run past the point numbers", [](LwobObject& o) { o.polygons[0].count = 3; }},
+      {"run starting past the point numbers", [](LwobObject& o) { o.polygons[0].first = 5; }},
       {"surface 0", [](LwobObject& o) { o.polygons[0].surface = 0; }},
       {"surface not in SRFS", [](LwobObject& o) { o.polygons[0].surface = 2; }},
       {"negative surface", [](LwobObject& o) { o.polygons[0].surface = -1; }},
@@ -96,7 +103,7 @@ TEST(LwobWrite, RefusesWhatTheFormatCannotHold) {
 TEST(LwobRead, ReadsBackWhatWasWritten) {
   LwobObject o = Segment();
   o.points.insert(o.points.end(), {3.5f, -7.25f, 1e-3f});
-  o.polygons.push_back({{2, 1, 0}, 2});
+  o.addPolygon({2, 1, 0}, 2);
   o.surfaceNames.push_back("Bolt");
   o.surfaceChunks.push_back(std::string("Bolt\0\0COLR\0\4\1\2\3\0", 16));
   LwobObject back;
@@ -104,7 +111,7 @@ TEST(LwobRead, ReadsBackWhatWasWritten) {
   ASSERT_TRUE(ReadLwob(Written(o), back, error)) << error;
   EXPECT_EQ(back.points, o.points);
   ASSERT_EQ(back.polygons.size(), 2u);
-  EXPECT_EQ(back.polygons[1].vertices, (std::vector<std::uint16_t>{2, 1, 0}));
+  EXPECT_EQ(Points(back, 1), (std::vector<std::uint16_t>{2, 1, 0}));
   EXPECT_EQ(back.polygons[1].surface, 2);
   EXPECT_EQ(back.surfaceNames, o.surfaceNames);
   EXPECT_EQ(back.surfaceChunks, o.surfaceChunks);
@@ -125,8 +132,8 @@ TEST(LwobRead, SkipsUnknownChunksAndReadsDetailPolygons) {
   EXPECT_EQ(o.pointCount(), 2u);
   ASSERT_EQ(o.polygons.size(), 2u);
   EXPECT_EQ(o.polygons[0].surface, 1);
-  EXPECT_EQ(o.polygons[0].vertices, (std::vector<std::uint16_t>{0, 1}));
-  EXPECT_EQ(o.polygons[1].vertices, (std::vector<std::uint16_t>{1}));
+  EXPECT_EQ(Points(o, 0), (std::vector<std::uint16_t>{0, 1}));
+  EXPECT_EQ(Points(o, 1), (std::vector<std::uint16_t>{1}));
   EXPECT_EQ(o.polygons[1].surface, 3);
 }
 
@@ -184,7 +191,7 @@ class ExactBytes {
 std::string Varied() {
   LwobObject o = Segment();
   o.points.insert(o.points.end(), {3.5f, -7.25f, 1e-3f});
-  o.polygons.push_back({{2, 1, 0}, 2});
+  o.addPolygon({2, 1, 0}, 2);
   o.surfaceNames.push_back("Bol");
   o.surfaceChunks[0] = "odd";
   o.surfaceChunks.push_back(MinimalSurfaceChunk("Bol"));
@@ -206,7 +213,7 @@ TEST(LwobRead, TheVariedFileReads) {
   std::string error;
   ASSERT_TRUE(ReadLwob(ExactBytes(Varied()).view(), back, error)) << error;
   ASSERT_EQ(back.polygons.size(), 2u);
-  EXPECT_EQ(back.polygons[1].vertices, (std::vector<std::uint16_t>{2, 1, 0}));
+  EXPECT_EQ(Points(back, 1), (std::vector<std::uint16_t>{2, 1, 0}));
   EXPECT_EQ(back.polygons[1].surface, 2);
   EXPECT_EQ(back.surfaceNames, (std::vector<std::string>{"Default", "Bol"}));
   EXPECT_EQ(back.surfaceChunks.size(), 2u);
@@ -257,8 +264,8 @@ TEST(LwobRead, ALastChunkCutAnywhereIsReadWithinTheFile) {
       LwobObject back;
       std::string error;
       if (ReadLwob(bytes.view(), back, error)) {
-        for (const LwobPolygon& p : back.polygons)
-          for (std::uint16_t v : p.vertices) EXPECT_LT(v, back.pointCount()) << c.id << n;
+        for (std::size_t i = 0; i < back.polygons.size(); ++i)
+          for (std::uint16_t v : back.polygonPoints(i)) EXPECT_LT(v, back.pointCount()) << c.id << n;
       }
     }
     // Whole, each file reads.
@@ -282,8 +289,8 @@ TEST(LwobRead, NoByteChangeMakesItReadOutsideTheFile) {
           LwobObject back;
           std::string error;
           if (ReadLwob(bytes.view(), back, error)) {
-            for (const LwobPolygon& p : back.polygons)
-              for (std::uint16_t v : p.vertices) EXPECT_LT(v, back.pointCount());
+            for (std::size_t i = 0; i < back.polygons.size(); ++i)
+              for (std::uint16_t v : back.polygonPoints(i)) EXPECT_LT(v, back.pointCount());
           }
         }
       }

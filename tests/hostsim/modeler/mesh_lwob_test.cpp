@@ -17,7 +17,9 @@ TEST(MeshLwob, CurvesAndQuadsBecomePolygonsAndSurfacesAreListedInFirstUse) {
   ASSERT_TRUE(MeshToLwob(m, o, error)) << error;
   EXPECT_EQ(o.points, (std::vector<float>{0, 0.5f, -1, 1, 0.5f, -1, 2, 0.5f, -1, 3, 0.5f, -1}));
   ASSERT_EQ(o.polygons.size(), 3u);
-  EXPECT_EQ(o.polygons[0].vertices, (std::vector<std::uint16_t>{0, 1, 2}));
+  const std::span<const std::uint16_t> first = o.polygonPoints(0);
+  EXPECT_EQ(std::vector<std::uint16_t>(first.begin(), first.end()),
+            (std::vector<std::uint16_t>{0, 1, 2}));
   EXPECT_EQ(o.polygons[0].surface, 1);
   EXPECT_EQ(o.polygons[1].surface, 2);
   EXPECT_EQ(o.polygons[2].surface, 1);
@@ -43,7 +45,7 @@ TEST(MeshLwob, RefusesAMeshBeyondSixteenBitPointNumbers) {
   m.points.resize(65536);
   m.polygons.push_back({PolygonKind::Face, {65535, 0}, "", 0});
   EXPECT_TRUE(MeshToLwob(m, o, error)) << error;
-  EXPECT_EQ(o.polygons[0].vertices[0], 65535);
+  EXPECT_EQ(o.polygonPoints(0)[0], 65535);
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST(PreviewObject, EdgesOfLinesAndOutlines) {
   o.points = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
   o.surfaceNames = {"Bolt"};
   o.surfaceChunks = {MinimalSurfaceChunk("Bolt")};
-  o.polygons = {{{0, 1}, 1}, {{0, 1, 2, 3}, 1}, {{2}, 1}};
+  o.addPolygon({0, 1});
+  o.addPolygon({0, 1, 2, 3});
+  o.addPolygon({2});
   PreviewDrawing d;
   AppendObjectDrawing(o, tq::identityMatrix(), d);
   // A two-point polygon is one segment, a quad four, a single point nothing.
@@ -76,7 +78,7 @@ TEST(PreviewObject, PlacementMovesPointsAlongTheItemsAxes) {
   LwobObject o;
   o.points = {0, 0, 0, 1, 0, 0};
   o.surfaceNames = {"Bolt"};
-  o.polygons = {{{0, 1}, 1}};
+  o.addPolygon({0, 1});
   tq::Matrix4x3 m;
   // Right axis along +Z, item at (5, 0, 0).
   m.setRows({0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {5, 0, 0});
@@ -155,7 +157,7 @@ TEST(PreviewPage, ListsFramesAndEscapesNames) {
 std::size_t EdgesOf(const LwobObject& o) {
   std::size_t edges = 0;
   for (const LwobPolygon& p : o.polygons)
-    edges += p.vertices.size() < 2 ? 0 : (p.vertices.size() == 2 ? 1 : p.vertices.size());
+    edges += p.count < 2 ? 0 : (p.count == 2 ? 1 : p.count);
   return edges;
 }
 
