@@ -76,8 +76,10 @@ struct PendingTarget {
 
 class Parser {
  public:
+  // A byte-order mark is stepped over, not cut off: the items' places stay those of the
+  // file, so that an edit can rewrite one block where it stands.
   Parser(std::string_view text, const std::string& file)
-      : text_(tq::WithoutByteOrderMark(text)), file_(file) {}
+      : text_(text), file_(file), pos_(text.size() - tq::WithoutByteOrderMark(text).size()) {}
 
   bool run(Scene& out, std::string& error) {
     if (text_.size() > kMaxSceneBytes) {

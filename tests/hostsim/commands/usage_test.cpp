@@ -263,6 +263,20 @@ TEST(Usage, EachBadInvocationHasItsStatusAndSaysWhatAndWhy) {
   }
 }
 
+TEST(Usage, ASceneWithAByteOrderMarkIsEditedInPlaceOfItsBlock) {
+  Inputs in;
+  const ProgramRun edit = Thunderquill(
+      {"edit", "bom.scene", "--object", "Cloud", "--script", "script.txt", "--save", "o.scene"},
+      in.path());
+  ASSERT_EQ(edit.status, 0) << edit.errors;
+  std::string saved;
+  ASSERT_TRUE(tq::ReadWholeFile(in.file("o.scene"), saved));
+  EXPECT_EQ(saved.rfind(std::string(kBom) + "ThunderquillScene 1", 0), 0u) << "kept as it was";
+  EXPECT_NE(saved.find("Object Cloud\n"), std::string::npos) << saved;
+  const ProgramRun render = Thunderquill({"render", "o.scene", "--out", "r"}, in.path());
+  EXPECT_EQ(render.status, 0) << render.errors;
+}
+
 TEST(Usage, EveryCommandMakesTheMissingFoldersOfWhatItWrites) {
   const std::vector<std::string> cases[] = {
       {"bolt", "--points", kTwo, "--out", "new/deeper/a.lwo"},
