@@ -8,7 +8,9 @@ namespace tqhost {
 std::unique_ptr<LoadedModule> LoadedModule::Open(const std::string& path, std::string& error) {
   std::error_code missing;
   if (!std::filesystem::exists(path, missing)) {
-    error = "module not found: " + path;
+    // Not there at all, or the system could not tell (a link loop, a folder not searchable).
+    error = missing ? "cannot load module " + path + ": " + missing.message()
+                    : "module not found: " + path;
     return nullptr;
   }
   std::unique_ptr<LoadedModule> module(new LoadedModule);

@@ -157,6 +157,7 @@ class Inputs {
     Write(file("bom.txt"), kBom + std::string("dialog \"Assign Targets\"\npress OK\n"));
     Write(file("bin.txt"), std::string("\x89PNG\r\0\x1a\n", 8));
     Write(file("fork.tqo"), kRecipe);
+    Write(file("bom.tqo"), kBom + std::string(kRecipe));
     Write(file("bad.tqo"), "Thunderquill_Object_File\n1\n2\n0 0 0\n1 1 x\n1\n0.3\n0\n0\n0\n0\n0\n");
     WriteObject(file("obj.lwo"), false);
     WriteObject(file("nan.lwo"), true);
@@ -210,6 +211,10 @@ TEST(Usage, EachBadInvocationHasItsStatusAndSaysWhatAndWhy) {
       {{"load", "obj.lwo", "--out", "a.lwo"},
        2,
        {"obj.lwo is an object file", "'thunderquill bolt --select'"}},
+      {{"load", "bom.tqo", "--out", "a.lwo"},
+       2,
+       {"bom.tqo:1: the recipe starts with a UTF-8 byte-order mark, which the loader does not "
+        "read"}},
       {{"render", "blue.srf"}, 2, {"blue.srf:1: not a Thunderquill scene"}},
       {{"edit", "s.scene", "--object", "Cloud", "--script", "bin.txt", "--save", "o.scene"},
        2,
