@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Installs what building and testing Thunderquill needs on Debian 12: the compiler, CMake,
-# GoogleTest, Google Benchmark, CLI11 (the host's option parser), clang for the fuzzers,
-# valgrind, Node.js with the two npm packages the tests use (an independent object file
-# reader and a browser driver), Chromium for the preview page test, help2man for the manual
-# pages and dpkg-dev for the .deb archive. Skips what is already there; run as root or with
-# sudo.
+# GoogleTest, Google Benchmark, CLI11 (the host's option parser), nlohmann-json (its
+# reports), clang for the fuzzers, valgrind, Node.js with the two npm packages the tests use
+# (an independent object file reader and a browser driver), Chromium for the preview page
+# test, help2man for the manual pages and dpkg-dev for the .deb archive. Skips what is
+# already there; run as root or with sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev clang-14 libclang-rt-14-dev
-  valgrind chromium imagemagick help2man man-db dpkg-dev)
+packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang-14
+  libclang-rt-14-dev valgrind chromium imagemagick help2man man-db dpkg-dev)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 command -v python3 >/dev/null 2>&1 || packages+=(python3)

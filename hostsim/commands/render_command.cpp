@@ -1,11 +1,13 @@
 // thunderquill render: a scene evaluated frame by frame by the Layout module, the object file
 // of every carrying object and frame collected in one folder.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "commands.h"
+#include "core/file_io.h"
 #include "layout_session.h"
 #include "make_folders.h"
 #include "option_reader.h"
@@ -15,7 +17,9 @@
 #include "render_preview.h"
 #include "scene_render.h"
 #include "scene_writer.h"
+#include "saved_targets.h"
 #include "slice_warm_up.h"
+#include "strike_report_file.h"
 #include "working_directory.h"
 
 namespace tqhost {
@@ -24,7 +28,7 @@ namespace {
 const char kRenderHelp[] =
     "usage: thunderquill render SCENE [--frames A-B] [--out DIR] [--workdir DIR]\n"
     "                          [--save-scene FILE] [--preview [--view VIEW]]\n"
-    "                          [--strict] [--quiet] [--cold]\n"
+    "                          [--strict] [--quiet] [--cold] [--report FILE]\n"
     "\n"
     "Loads SCENE (a Thunderquill scene file, see docs/scene-format.md) into the replacement\n"
     "Layout host, loads the Layout module (zarqi_lw.p in the module folder) as Layout does,\n"
@@ -54,6 +58,10 @@ const char kRenderHelp[] =
     "  --strict          any warning stops the run with status 2 before anything is written\n"
     "                    (the module only reads and writes back its default.tqo)\n"
     "  --quiet           print no warnings and notes\n"
+    "  --report FILE     write a record of the run: per frame and carrying object the\n"
+    "                    targets struck (by name) with the surface each bolt wears, the\n"
+    "                    bolts, points and file written; and the warnings. JSON for a FILE\n"
+    "                    ending in .json, CSV for .csv\n"
     "  --cold            render --frames A-B with a fresh module at A, without evaluating\n"
     "                    the frames before it first (the files may then differ from those\n"
     "                    of a whole run)\n"
@@ -114,6 +122,8 @@ struct RenderOptions {
   std::string out = "render";
   std::string workdir;
   std::string saveScene;
+  std::string report;
+  ReportFormat reportFormat = ReportFormat::Json;
   bool preview = false;
   bool strict = false;
   bool quiet = false;
@@ -129,6 +139,7 @@ int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
   args.option("--out", o.out);
   args.option("--workdir", o.workdir);
   args.option("--save-scene", o.saveScene);
+  args.option("--report", o.report);
   args.flag("--preview", o.preview);
   args.flag("--strict", o.strict);
   args.flag("--quiet", o.quiet);
@@ -143,7 +154,14 @@ int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
     o.view = *kind;
   }
   if (o.scene.empty()) return args.usage("no scene file given");
+  if (!o.report.empty() && !ReportFormatOf(o.report, o.reportFormat))
+    return args.usage("--report takes a file ending in .json or .csv, not '" + o.report + "'");
   return 0;
+}
+
+// "1 frame", "2 frames".
+std::string Count(std::size_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
 void Report(const char* what, const std::vector<std::string>& lines) {
@@ -184,6 +202,7 @@ int RunRenderCommand(int argc, char** argv) {
   // The module runs in the working directory: the user's paths must not move with it.
   const std::string out = AbsolutePath(o.out);
   const std::string saveScene = o.saveScene.empty() ? "" : AbsolutePath(o.saveScene);
+  const std::string report = o.report.empty() ? "" : AbsolutePath(o.report);
   ScopedWorkingDirectory folder(o.workdir);
   if (!folder.ok()) return Fail(1, folder.error());
   // The module writes its object files where it runs; it cannot say that it failed to.
@@ -207,7 +226,21 @@ int RunRenderCommand(int argc, char** argv) {
                    "so that these files are those of a whole run\n",
                    warmed, int(range.first));
   }
-  const RenderResult result = RenderFrames(*session, range, out, stderr);
+  std::vector<std::vector<LWItemID>> targets;
+  for (LWItemID object : session->carriers()) {
+    targets.emplace_back();
+    for (const SavedTarget& t : SavedTargets(session->saveBlock(object)))
+      targets.back().push_back(t.item);
+  }
+  StrikeReport strikes(scene, session->carriers(), std::move(targets));
+  FrameObserver observe;
+  if (!report.empty())
+    observe = [&](std::int32_t frame, std::size_t carrier, const LwobObject& object,
+                  const std::string& file) {
+      strikes.record(frame, carrier, object,
+                     o.out + "/" + std::filesystem::path(file).filename().string());
+    };
+  const RenderResult result = RenderFrames(*session, range, out, stderr, observe);
   if (!saveScene.empty()) {
     session->saveScene();
     if (!MakeParentFolders(saveScene, error) || !SaveSceneFile(saveScene, scene, error))
@@ -223,11 +256,22 @@ int RunRenderCommand(int argc, char** argv) {
   if (o.preview && !WriteRenderPreviews(scene, range, rendered, out, o.view, pictures, error))
     return Fail(1, error);
 
+  if (!report.empty()) {
+    const ReportContents contents{o.scene, range, &strikes, &warnings, &result.problems};
+    if (!MakeParentFolders(report, error)) return Fail(1, error);
+    if (!tq::ReplaceFile(report, FormatStrikeReport(contents, o.reportFormat),
+                         tq::FileMode::Binary, why))
+      return Fail(1, "cannot write the report " + o.report + ": " + why);
+  }
+
   Report("note: ", result.notes);
   Report("", result.problems);
-  std::printf("rendered %zu frames of %zu objects to %s: %zu files, %zu bolts, %zu points\n",
-              result.frames, objects, o.out.c_str(), result.files, result.bolts, result.points);
-  if (o.preview) std::printf("previews: %zu pictures and %s/index.html\n", pictures, o.out.c_str());
+  std::printf("rendered %s of %s to %s: %s, %s, %s\n", Count(result.frames, "frame").c_str(),
+              Count(objects, "object").c_str(), o.out.c_str(), Count(result.files, "file").c_str(),
+              Count(result.bolts, "bolt").c_str(), Count(result.points, "point").c_str());
+  if (o.preview)
+    std::printf("previews: %s and %s/index.html\n", Count(pictures, "picture").c_str(),
+                o.out.c_str());
   return result.problems.empty() ? 0 : 1;
 }
 

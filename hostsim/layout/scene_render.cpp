@@ -54,7 +54,8 @@ std::vector<std::string> OutputStems(LayoutSession& session) {
 }
 
 RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
-                          const std::string& outFolder, std::FILE* progress) {
+                          const std::string& outFolder, std::FILE* progress,
+                          const FrameObserver& observe) {
   RenderResult result;
   const std::vector<LWItemID> objects = session.carriers();
   const std::vector<std::string> stems = OutputStems(session);
@@ -79,7 +80,8 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
       }
       LwobObject object;
       std::string error;
-      if (ReadLwob(bytes, object, error)) {
+      const bool valid = ReadLwob(bytes, object, error);
+      if (valid) {
         const BoltCensus census = CountBolts(object);
         result.bolts += census.bolts;
         result.points += census.points;
@@ -92,6 +94,7 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
         continue;
       }
       ++result.files;
+      if (valid && observe) observe(frame, k, object, out);
     }
     ++result.frames;
     if (progress && every && (result.frames % every == 0 || result.frames == total)) {

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "layout_session.h"
+#include "lwob_file.h"
 
 namespace tqhost {
 
@@ -31,11 +33,17 @@ struct RenderResult {
   std::vector<std::string> notes;     // frames for which the module named no file
 };
 
+// Told of every valid object file the render copied: the frame, the carrier's position in
+// session.carriers(), the object as read back and the name of the copy.
+using FrameObserver = std::function<void(std::int32_t frame, std::size_t carrier,
+                                         const LwobObject& object, const std::string& file)>;
+
 // outFolder must exist and be absolute or relative to the current (working) directory.
 // Progress goes to progress (may be null) for ranges of kProgressFrames frames or more.
 inline constexpr std::size_t kProgressFrames = 100;
 RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
-                          const std::string& outFolder, std::FILE* progress);
+                          const std::string& outFolder, std::FILE* progress,
+                          const FrameObserver& observe = {});
 
 // The file name stem for each carrying object, in the order of session.carriers().
 std::vector<std::string> OutputStems(LayoutSession& session);

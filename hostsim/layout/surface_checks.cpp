@@ -8,35 +8,11 @@
 #include <map>
 #include <memory>
 
-#include "core/text_scanner.h"
+#include "saved_targets.h"
 
 namespace tqhost {
 
 namespace {
-
-struct LoadedTarget {
-  LWItemID item = LW_NULL_ITEM;
-  std::string surface;
-};
-
-// The targets of a block as the module saved it, in its order.
-std::vector<LoadedTarget> Targets(const std::vector<std::string>& block) {
-  std::vector<LoadedTarget> out;
-  for (const std::string& line : block) {
-    tq::TextScanner scanner(line);
-    std::string key;
-    if (!scanner.readWord(key)) continue;
-    if (key == "Target") {
-      std::int64_t item = 0;
-      out.push_back({scanner.readLong(item) ? LWItemID(std::uint32_t(item)) : LW_NULL_ITEM, ""});
-    } else if (key == "Surface" && !out.empty()) {
-      std::string_view rest = scanner.restOfLine();
-      while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
-      out.back().surface = std::string(rest);
-    }
-  }
-  return out;
-}
 
 std::uint32_t BigEndian32(const unsigned char* b) {
   return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
@@ -91,11 +67,11 @@ HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
                            const std::vector<BlockTargets>& objects,
                            const std::vector<std::vector<std::string>>& loaded) {
   HostWarnings out;
-  std::vector<std::vector<LoadedTarget>> targets;
+  std::vector<std::vector<SavedTarget>> targets;
   bool anySurface = false;
   for (const auto& block : loaded) {
-    targets.push_back(Targets(block));
-    for (const LoadedTarget& t : targets.back()) anySurface = anySurface || !t.surface.empty();
+    targets.push_back(SavedTargets(block));
+    for (const SavedTarget& t : targets.back()) anySurface = anySurface || !t.surface.empty();
   }
   std::map<std::string, std::string> problems;
   for (std::size_t i = 0; i < targets.size() && i < objects.size(); ++i) {
@@ -106,7 +82,7 @@ HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
     const bool mapped = lines.targetLines.size() == targets[i].size();
     std::vector<std::string> bare;
     for (std::size_t k = 0; k < targets[i].size(); ++k) {
-      const LoadedTarget& t = targets[i][k];
+      const SavedTarget& t = targets[i][k];
       const std::string name = ItemName(scene, t.item);
       if (t.surface.empty()) {
         bare.push_back(name);

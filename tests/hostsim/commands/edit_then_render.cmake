@@ -36,7 +36,7 @@ expect_in("${output}" "huge_script.txt:1: the script is larger than 1048576 byte
 
 # Before editing, the cloud strikes nothing.
 run(0 render e2e.scene --out before)
-expect_in("${output}" "rendered 6 frames of 1 objects to before: 6 files, 0 bolts")
+expect_in("${output}" "rendered 6 frames of 1 object to before: 6 files, 0 bolts")
 
 run(0 edit e2e.scene --object Cloud --script ${SOURCE}/e2e_script.txt --save saved.scene)
 # The expected warning is listed with every other message box, on stderr.
@@ -57,11 +57,11 @@ endif()
 
 # The edited scene: the ball on every frame, the rod from frame 4 on.
 run(0 render saved.scene --out after)
-expect_in("${output}" "rendered 6 frames of 1 objects to after: 6 files, 9 bolts")
+expect_in("${output}" "rendered 6 frames of 1 object to after: 6 files, 9 bolts")
 run(0 render saved.scene --frames 1-3 --out early)
-expect_in("${output}" "rendered 3 frames of 1 objects to early: 3 files, 3 bolts")
+expect_in("${output}" "rendered 3 frames of 1 object to early: 3 files, 3 bolts")
 run(0 render saved.scene --frames 4-6 --out late)
-expect_in("${output}" "rendered 3 frames of 1 objects to late: 3 files, 6 bolts")
+expect_in("${output}" "rendered 3 frames of 1 object to late: 3 files, 6 bolts")
 file(SIZE ${WORK}/early/Cloud.0001.lwo early_size)
 file(SIZE ${WORK}/late/Cloud.0004.lwo late_size)
 if(NOT late_size GREATER early_size)

@@ -28,7 +28,7 @@ function(expect_in text what)
   endif()
 endfunction()
 
-set(rendered "rendered 6 frames of 1 objects to out: 6 files")
+set(rendered "rendered 6 frames of 1 object to out: 6 files")
 
 # Alone it has no modules, and says so.
 run(1 ${alone} render e2e.scene --out out)

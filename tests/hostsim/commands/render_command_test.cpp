@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <cmath>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "core/file_io.h"
 #include "iff_bytes.h"
@@ -255,6 +259,141 @@ TEST(RenderCommand, FramesAreASliceOfTheWholeRunUnlessCold) {
   const std::map<std::string, std::string> part = Files(folder.file("cold"));
   ASSERT_TRUE(part.count("Cloud.0004.lwo"));
   EXPECT_FALSE(all.at("Cloud.0004.lwo") == part.at("Cloud.0004.lwo"));
+}
+
+// Three still targets below a still source: A struck from frame 8 on (its frames 0 to 7 are
+// off), B always (and it alone has a surface file), C while it is within 15 of the source,
+// up to frame 3 (positions are taken a frame ahead). The module strikes C, B, A in this order.
+const char kReportScene[] =
+    "ThunderquillScene 1\nFirstFrame 1\nLastFrame 12\n"
+    "Object Source\n  Key 0 0 10 0\n  Plugin ObjReplacementHandler Thunderquill\n"
+    "  Target @A\n    Strike 0 0\n    Branches 2\n"
+    "  Target @B\n    Surface red.srf\n    Branchs 2\n"
+    "  Target @C\n    StrikeRadius 15\n  EndPlugin\n"
+    "Object A\n  Key 0 5 0 0\nLight B\n  Key 0 -4 2 1\nCamera C\n  Key 0 0 0 3\n  Key 16 0 0 30\n";
+
+std::set<std::string> Expected(int frame) {
+  std::set<std::string> names = {"B"};
+  if (frame >= 8) names.insert("A");
+  if (frame <= 3) names.insert("C");
+  return names;
+}
+
+// The target's position in the source's axes: the source sits at (0, 10, 0) unturned.
+std::vector<float> Local(const std::string& target, int frame) {
+  if (target == "A") return {5.0f, -10.0f, 0.0f};
+  if (target == "B") return {-4.0f, -8.0f, 1.0f};
+  return {0.0f, -10.0f, float(3.0 + 27.0 * (frame + 1) / 16.0)};
+}
+
+TEST(RenderCommand, ReportNamesWhatWasStruckAsTheObjectFilesShow) {
+  ScratchFolder folder;
+  Write(folder.file("s.scene"), kReportScene);
+  ASSERT_TRUE(tq::ReplaceFile(folder.file("red.srf"),
+                              Form("SURF", Chunk("SURF", std::string("Red\0", 4))),
+                              tq::FileMode::Binary));
+  const CommandRun run = Render("s.scene --report run.json --quiet", folder.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::string text;
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("run.json"), text));
+  const nlohmann::json report = nlohmann::json::parse(text);
+  EXPECT_EQ(report["frames"]["first"], 1);
+  EXPECT_EQ(report["frames"]["last"], 12);
+  ASSERT_EQ(report["records"].size(), 12u);
+  std::size_t strikes = 0;
+  for (const auto& record : report["records"]) {
+    const int frame = record["frame"];
+    EXPECT_EQ(record["object"], "Source");
+    tqhost::LwobObject object;
+    std::string error;
+    ASSERT_TRUE(tqhost::ReadLwobFile(folder.file(record["file"]), object, error)) << error;
+    EXPECT_EQ(record["points"], object.pointCount());
+    std::set<std::string> struck;
+    std::vector<std::string> order;
+    for (const auto& s : record["struck"]) {
+      const std::string name = s["target"];
+      struck.insert(name);
+      order.push_back(name);
+      // The bolt ends at the target: a point of the file lies there, and the polygon that
+      // ends there wears the reported surface.
+      const std::vector<float> at = Local(name, frame);
+      bool found = false;
+      for (std::size_t p = 1; p < object.pointCount() && !found; ++p) {
+        const float* q = &object.points[3 * p];
+        if (std::fabs(q[0] - at[0]) > 1e-4f || std::fabs(q[1] - at[1]) > 1e-4f ||
+            std::fabs(q[2] - at[2]) > 1e-4f)
+          continue;
+        found = true;
+        for (std::size_t i = 0; i < object.polygons.size(); ++i)
+          if (object.polygonPoints(i).back() == p) {
+            const tqhost::LwobPolygon& polygon = object.polygons[i];
+            const bool none = object.surfaceNames.empty();
+            EXPECT_EQ(s["surface"].is_null(), none) << frame << " " << name;
+            if (!none) {
+              EXPECT_EQ(s["surface"], object.surfaceNames[std::size_t(polygon.surface) - 1]);
+            }
+          }
+      }
+      EXPECT_TRUE(found) << "frame " << frame << ": no point at " << name;
+    }
+    EXPECT_EQ(struck, Expected(frame)) << frame;
+    EXPECT_EQ(record["bolts"], struck.size()) << frame;
+    strikes += struck.size();
+    // Struck in the module's order, C before B before A, every bolt red: A and C wear the
+    // surface of the strike before them.
+    EXPECT_EQ(order.front(), frame <= 3 ? "C" : "B") << frame;
+    for (const auto& s : record["struck"]) EXPECT_EQ(s["surface"], "Red") << frame;
+  }
+  // The unknown key, and the note that A and C wear the surface of the strike before them.
+  ASSERT_EQ(report["warnings"].size(), 2u);
+  EXPECT_EQ(report["warnings"][0]["line"], 12);
+  EXPECT_EQ(report["warnings"][0]["kind"], "warning");
+  EXPECT_NE(report["warnings"][0]["message"].get<std::string>().find("'Branchs'"),
+            std::string::npos);
+  EXPECT_EQ(report["warnings"][1]["kind"], "note");
+
+  // The CSV of the same run holds the same strikes and the warning.
+  ASSERT_EQ(Render("s.scene --report run.CSV --quiet", folder.path()).status, 0);
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("run.CSV"), text));
+  EXPECT_EQ(text.rfind("kind,frame,object,target,surface,bolts,points,file,line,message\n", 0), 0u);
+  std::size_t rows = 0;
+  for (std::size_t at = text.find("\nstrike,"); at != std::string::npos;
+       at = text.find("\nstrike,", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, strikes);
+  EXPECT_NE(text.find("\nstrike,1,Source,C,Red,2,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nwarning,,,,,,,s.scene,12,unknown key 'Branchs'"), std::string::npos);
+}
+
+TEST(RenderCommand, ReportNamesItsFailures) {
+  ScratchFolder folder;
+  Write(folder.file("s.scene"), kScene);
+  const CommandRun badName = Render("s.scene --report run.txt", folder.path());
+  EXPECT_EQ(badName.status, 2);
+  EXPECT_NE(badName.output.find("--report takes a file ending in .json or .csv, not 'run.txt'"),
+            std::string::npos)
+      << badName.output;
+  EXPECT_FALSE(fs::exists(folder.file("render")));
+  // A folder where the report would go is in the way.
+  fs::create_directory(folder.file("run.json"));
+  const CommandRun unwritable = Render("s.scene --report run.json", folder.path());
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.output.find("cannot write the report run.json: "), std::string::npos)
+      << unwritable.output;
+  // Missing folders on its way are made.
+  EXPECT_EQ(Render("s.scene --report new/run.json", folder.path()).status, 0);
+  EXPECT_TRUE(fs::exists(folder.file("new/run.json")));
+}
+
+TEST(RenderCommand, SummaryCountsInTheRightNumber) {
+  ScratchFolder folder;
+  Write(folder.file("s.scene"),
+        "ThunderquillScene 1\nObject S\n  Plugin ObjReplacementHandler Thunderquill\n"
+        "  Target @B\n  EndPlugin\nObject B\n  Key 0 1 0 0\n");
+  const CommandRun run = Render("s.scene --frames 1", folder.path());
+  EXPECT_NE(run.output.find("rendered 1 frame of 1 object to render: 1 file, 1 bolt, "),
+            std::string::npos)
+      << run.output;
 }
 
 TEST(RenderCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
