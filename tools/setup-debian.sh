@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what building and testing Thunderquill needs on Debian 12: the compiler, CMake,
 # GoogleTest, Google Benchmark, CLI11 (the host's option parser), nlohmann-json (its
-# reports), clang for the fuzzers, valgrind, Node.js with the two npm packages the tests use
-# (an independent object file reader and a browser driver), Chromium for the preview page
-# test, help2man for the manual pages and dpkg-dev for the .deb archive. Skips what is
-# already there; run as root or with sudo.
+# reports and the bolt designer's requests), cpp-httplib (the bolt designer's server), clang
+# for the fuzzers, valgrind, Node.js with the npm packages the build and tests use (three.js
+# for the designer's page, an independent object file reader, a browser driver), Chromium for
+# the page tests, help2man for the manual pages and dpkg-dev for the .deb archive. Skips what
+# is already there; run as root or with sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang-14
-  libclang-rt-14-dev valgrind chromium imagemagick help2man man-db dpkg-dev)
+  libclang-rt-14-dev valgrind chromium imagemagick help2man man-db dpkg-dev libcpp-httplib-dev)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 command -v python3 >/dev/null 2>&1 || packages+=(python3)
@@ -27,6 +28,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo "${apt[@]}" install -y -qq "${missing[@]}" >/dev/null
 fi
 
-for folder in tests/lwob_reader tests/hostsim/preview/page; do
+for folder in hostsim/design/page tests/lwob_reader tests/hostsim/preview/page \
+  tests/hostsim/design/page; do
   [ -d "$folder/node_modules" ] || npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error
 done

@@ -18,4 +18,6 @@ int RunEditCommand(int argc, char** argv);
 // The Layout module's interface on the platform's own dialogs, for a person; Windows only
 // (dialogs_command.cpp).
 int RunDialogsCommand(int argc, char** argv);
+// The bolt designer's server, until a signal stops it; Linux only (design_command.cpp).
+int RunDesignCommand(int argc, char** argv);
 }  // namespace tqhost

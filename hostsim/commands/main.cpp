@@ -35,6 +35,10 @@ const Command kCommands[] = {
      tqhost::RunEditCommand},
     {"dialogs", "open an object's interface on the platform's dialogs (Windows), save",
      tqhost::RunDialogsCommand},
+#ifdef TQ_HAVE_DESIGN
+    {"design", "the bolt designer: a live 3-D page driven by the Modeler module",
+     tqhost::RunDesignCommand},
+#endif
 };
 
 void PrintUsage(std::FILE* out) {

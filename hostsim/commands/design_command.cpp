@@ -1,0 +1,156 @@
+// thunderquill design: the bolt designer. Serves a page on 127.0.0.1 that edits a recipe and
+// shows, live and in 3-D, what the Modeler module builds of it (hostsim/design).
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "commands.h"
+#include "core/bolt_file.h"
+#include "core/file_io.h"
+#include "core/text_scanner.h"
+#include "design_server.h"
+#include "modeler_host.h"
+#include "option_reader.h"
+#include "working_directory.h"
+
+extern char** environ;
+
+namespace tqhost {
+namespace {
+
+const char kDesignHelp[] =
+    "usage: thunderquill design [RECIPE.tqo] [--workdir DIR] [--port N] [--no-browser]\n"
+    "\n"
+    "Starts the bolt designer: a web page, served on this computer only, with a control for\n"
+    "every recipe setting and for the Modeler's tube settings. Every change runs the recipe\n"
+    "through the Modeler module (zarqi_md.p beside this program) - its object loader for\n"
+    "lines and curves, its bolt command for tubes - and the page shows what it built in a\n"
+    "3-D view. The page saves recipes (.tqo) and target settings (.tgt) and opens them.\n"
+    "Prints the page's address, which carries the access token, and serves until stopped\n"
+    "(Ctrl-C or a TERM signal, after which the status is 0). docs/design.md describes\n"
+    "the page's HTTP interface for scripts.\n"
+    "\n"
+    "  RECIPE.tqo     a bolt object file to start from (default: a new recipe of two points)\n"
+    "  --workdir DIR  the working folder the page saves to and opens from (default: the\n"
+    "                 current directory); only plain file names inside it are accepted.\n"
+    "                 The module itself runs in a scratch folder, so the folder's\n"
+    "                 default.tqo is neither read nor changed.\n"
+    "  --port N       listen on 127.0.0.1 port N, 1 to 65535 (default: a free port)\n"
+    "  --no-browser   only print the address; do not open it with xdg-open\n";
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "thunderquill design: %s\n", message.c_str());
+  return code;
+}
+
+// 0 when read, else the exit status with the reason in error.
+int ReadRecipe(const std::string& path, DesignRecipe& recipe, std::string& error) {
+  std::string text, why;
+  if (!tq::ReadWholeFile(path, text, why)) {
+    error = "cannot read " + path + ": " + why;
+    return 1;
+  }
+  if (!tq::ReadBoltFile(text, recipe.bolt)) {
+    error = path + ": not a bolt recipe (its first word must be '" +
+            std::string(tq::kBoltFileToken) + "')";
+    return 2;
+  }
+  return 0;
+}
+
+void OpenBrowser(const std::string& address) {
+  char opener[] = "xdg-open";
+  std::string url = address;
+  char* argv[] = {opener, url.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, opener, nullptr, nullptr, argv, environ) != 0) {
+    std::fprintf(stderr,
+                 "thunderquill design: xdg-open could not be started; open the address "
+                 "yourself\n");
+    return;
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    std::fprintf(stderr, "thunderquill design: xdg-open failed; open the address yourself\n");
+}
+
+}  // namespace
+
+int RunDesignCommand(int argc, char** argv) {
+  std::string recipeFile, workdirOption, portText;
+  bool noBrowser = false;
+  OptionReader args("design", kDesignHelp);
+  args.positional("recipe", recipeFile);
+  args.option("--workdir", workdirOption);
+  args.option("--port", portText);
+  args.flag("--no-browser", noBrowser);
+  if (const int code = args.read(argc, argv)) return code < 0 ? 0 : code;
+  std::int32_t port = 0;
+  if (args.given("--port") && (!tq::ParseInt(portText, port) || port < 1 || port > 65535))
+    return args.usage("--port wants a number from 1 to 65535, not '" + portText + "'");
+
+  std::error_code failed;
+  const std::string workdir =
+      std::filesystem::weakly_canonical(AbsolutePath(workdirOption.empty() ? "." : workdirOption), failed)
+          .string();
+  if (!std::filesystem::is_directory(workdir, failed))
+    return Fail(2, workdir + ": not a folder" + (failed ? " (" + failed.message() + ")" : ""));
+
+  DesignRecipe first = DefaultDesignRecipe();
+  std::string firstName, error;
+  if (!recipeFile.empty()) {
+    if (const int code = ReadRecipe(recipeFile, first, error)) return Fail(code, error);
+    firstName = std::filesystem::path(recipeFile).filename().string();
+  }
+
+  // SIGINT and SIGTERM go to a watcher thread that stops the server; every thread the
+  // server starts inherits the blocked mask. A shell starts background jobs with SIGINT
+  // ignored, and an ignored signal never reaches sigwait: take the default back first.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  std::unique_ptr<DesignRunner> runner = DesignRunner::Start(ModelerModulePath(), error);
+  if (!runner) return Fail(1, error);
+  std::unique_ptr<DesignServer> server =
+      DesignServer::Start(std::move(runner), workdir, port, first, firstName, error);
+  if (!server) return Fail(1, error);
+
+  std::printf("thunderquill design: serving %s\n", server->address().c_str());
+  std::printf("thunderquill design: working folder %s; Ctrl-C stops\n", workdir.c_str());
+  std::fflush(stdout);
+  if (!noBrowser) OpenBrowser(server->address());
+
+  std::atomic<bool> served{false};
+  std::atomic<bool> signalled{false};
+  std::thread watcher([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    signalled = !served;
+    server->stop();
+  });
+  server->serve();
+  // serve may also end on its own (the socket failed): wake the watcher so it can be joined.
+  served = true;
+  pthread_kill(watcher.native_handle(), SIGTERM);
+  watcher.join();
+  server.reset();
+  if (!signalled) return Fail(1, "the server stopped listening");
+  std::printf("thunderquill design: stopped\n");
+  return 0;
+}
+
+}  // namespace tqhost

@@ -1,0 +1,16 @@
+// The JSON answer to one bolt request (docs/design.md, POST /api/bolt): the recipe as the
+// module read it, the counts, the time the module took, its messages and notes, and the
+// geometry. Positions are written as the 32-bit floats the host received, in their shortest
+// exact form, so the page draws exactly the points an object file of the bolt holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "design_runner.h"
+
+namespace tqhost {
+
+std::string BoltAnswerJson(const DesignResult& result, std::uint64_t seq, double milliseconds);
+
+}  // namespace tqhost

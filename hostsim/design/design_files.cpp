@@ -1,0 +1,106 @@
+#include "design_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "file_io.h"
+
+namespace tqhost {
+namespace {
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const std::size_t n = std::strlen(suffix);
+  return text.size() > n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+std::string PathOf(const std::string& folder, const std::string& name) {
+  return (std::filesystem::path(folder) / name).string();
+}
+
+}  // namespace
+
+bool CheckDesignFileName(const std::string& name, DesignFileKind& kind, std::string& error) {
+  const bool plain = !name.empty() && name.size() <= 128 && name[0] != '.' &&
+                     name.find("..") == std::string::npos &&
+                     std::none_of(name.begin(), name.end(), [](char c) {
+                       return c == '/' || c == '\\' || c == ':' ||
+                              static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+                     });
+  if (!plain) {
+    error = "'" + name + "' is not a plain file name in the working folder";
+    return false;
+  }
+  if (EndsWith(name, ".tqo")) {
+    kind = DesignFileKind::Recipe;
+  } else if (EndsWith(name, ".tgt")) {
+    kind = DesignFileKind::Settings;
+  } else {
+    error = "'" + name + "': a recipe ends in .tqo, target settings in .tgt";
+    return false;
+  }
+  return true;
+}
+
+std::vector<DesignFile> ListDesignFiles(const std::string& folder, std::string& error) {
+  std::vector<DesignFile> files;
+  std::error_code failed;
+  std::filesystem::directory_iterator it(folder, failed), end;
+  if (failed) {
+    error = folder + ": " + failed.message();
+    return files;
+  }
+  for (; it != end; it.increment(failed)) {
+    if (failed) break;
+    std::error_code statFailed;
+    if (!it->is_regular_file(statFailed)) continue;
+    DesignFile file;
+    std::string ignored;
+    file.name = it->path().filename().string();
+    if (CheckDesignFileName(file.name, file.kind, ignored)) files.push_back(file);
+  }
+  if (failed) error = folder + ": " + failed.message();
+  std::sort(files.begin(), files.end(),
+            [](const DesignFile& a, const DesignFile& b) { return a.name < b.name; });
+  return files;
+}
+
+bool ReadDesignFile(const std::string& folder, const std::string& name, std::string& text,
+                    std::string& error) {
+  const std::string path = PathOf(folder, name);
+  std::error_code failed;
+  const auto size = std::filesystem::file_size(path, failed);
+  if (failed) {
+    error = path + ": " + failed.message();
+    return false;
+  }
+  if (size > kMaxDesignFileBytes) {
+    error = path + ": larger than " + std::to_string(kMaxDesignFileBytes) + " bytes";
+    return false;
+  }
+  if (!tq::ReadWholeFile(path, text)) {
+    error = path + ": cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool DesignFileExists(const std::string& folder, const std::string& name) {
+  std::error_code failed;
+  return std::filesystem::exists(PathOf(folder, name), failed);
+}
+
+bool WriteDesignFile(const std::string& folder, const std::string& name, const std::string& text,
+                     std::string& error) {
+  const std::string path = PathOf(folder, name);
+  errno = 0;
+  if (tq::ReplaceFile(path, text, tq::FileMode::Text)) return true;
+  error =
+      path + ": cannot be written" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+  return false;
+}
+
+}  // namespace tqhost

@@ -1,0 +1,293 @@
+#include "design_server.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "bolt_file.h"
+#include "design_answer.h"
+#include "design_assets.h"
+#include "design_files.h"
+
+namespace tqhost {
+namespace {
+
+using nlohmann::json;
+
+// Recipes nest three deep; the parser recurses per level, so deeper bodies are refused
+// before it sees them.
+constexpr int kMaxJsonDepth = 8;
+constexpr std::size_t kMaxPageName = 64;
+constexpr std::size_t kMaxPages = 256;
+
+bool NestingWithin(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+void Answer(httplib::Response& res, int status, const json& body) {
+  res.status = status;
+  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
+
+void Refuse(httplib::Response& res, int status, const std::string& why) {
+  Answer(res, status, {{"error", why}});
+}
+
+// The body as a JSON object; false after answering 400.
+bool ReadBody(const httplib::Request& req, httplib::Response& res, json& body) {
+  if (!NestingWithin(req.body, kMaxJsonDepth)) {
+    Refuse(res, 400, "the body nests deeper than a request does");
+    return false;
+  }
+  body = json::parse(req.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object()) {
+    Refuse(res, 400, "the body is not a JSON object");
+    return false;
+  }
+  return true;
+}
+
+bool ReadName(const json& body, httplib::Response& res, std::string& name, DesignFileKind& kind) {
+  const auto it = body.find("name");
+  std::string error = "name: a file name is wanted";
+  if (it != body.end() && it->is_string()) {
+    name = it->get<std::string>();
+    if (CheckDesignFileName(name, kind, error)) return true;
+  }
+  Refuse(res, 400, error);
+  return false;
+}
+
+std::string NewToken() {
+  std::random_device entropy;
+  char text[33];
+  for (int i = 0; i < 4; ++i)
+    std::snprintf(text + 8 * i, 9, "%08x", static_cast<unsigned>(entropy()));
+  return text;
+}
+
+const char* KindName(DesignFileKind kind) {
+  return kind == DesignFileKind::Recipe ? "recipe" : "settings";
+}
+
+}  // namespace
+
+DesignRecipe DefaultDesignRecipe() {
+  DesignRecipe r;
+  r.bolt.controlPoints.append({0.0, 0.0, 0.0});
+  r.bolt.controlPoints.append({0.0, 10.0, 0.0});
+  r.bolt.SegLen = 0.5;
+  r.bolt.Branches = 3;
+  r.bolt.BoltSeed = 1;
+  r.bolt.BranchSeed = 1;
+  return r;
+}
+
+DesignServer::DesignServer() : http_(std::make_unique<httplib::Server>()) {}
+DesignServer::~DesignServer() = default;
+
+std::unique_ptr<DesignServer> DesignServer::Start(std::unique_ptr<DesignRunner> runner,
+                                                  const std::string& workdir, int port,
+                                                  const DesignRecipe& first,
+                                                  const std::string& firstName,
+                                                  std::string& error) {
+  std::unique_ptr<DesignServer> server(new DesignServer);
+  server->first_ = first;
+  server->firstName_ = firstName;
+  server->runner_ = std::move(runner);
+  server->workdir_ = workdir;
+  server->token_ = NewToken();
+  server->http_->set_payload_max_length(kMaxRequestBytes);
+  server->routes();
+  if (port == 0) {
+    server->port_ = server->http_->bind_to_any_port("127.0.0.1");
+  } else if (server->http_->bind_to_port("127.0.0.1", port)) {
+    server->port_ = port;
+  }
+  if (server->port_ <= 0) {
+    error = "cannot listen on 127.0.0.1" + (port ? ":" + std::to_string(port) : "") +
+            " (the port is taken or not allowed)";
+    return nullptr;
+  }
+  return server;
+}
+
+std::string DesignServer::address() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;
+}
+
+void DesignServer::serve() {
+  http_->listen_after_bind();
+}
+void DesignServer::stop() {
+  http_->stop();
+}
+
+bool DesignServer::admit(const httplib::Request& req, httplib::Response& res) const {
+  const std::string host = req.get_header_value("Host");
+  const std::string port = ":" + std::to_string(port_);
+  if (host != "127.0.0.1" + port && host != "localhost" + port) {
+    Refuse(res, 403, "the Host header must be 127.0.0.1" + port);
+    return false;
+  }
+  if (req.path.rfind("/api/", 0) == 0 && req.get_header_value(kTokenHeader) != token_) {
+    Refuse(res, 401, std::string("the ") + kTokenHeader + " header must carry the page's token");
+    return false;
+  }
+  return true;
+}
+
+void DesignServer::routes() {
+  http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return admit(req, res) ? httplib::Server::HandlerResponse::Unhandled
+                           : httplib::Server::HandlerResponse::Handled;
+  });
+  http_->set_exception_handler(
+      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        Refuse(res, 500, "the request could not be served (out of memory?)");
+      });
+  http_->Post("/api/bolt",
+              [this](const httplib::Request& req, httplib::Response& res) { bolt(req, res); });
+  http_->Get("/api/recipe", [this](const httplib::Request&, httplib::Response& res) {
+    Answer(res, 200, {{"name", firstName_}, {"recipe", RecipeToJson(first_)}});
+  });
+  http_->Get("/api/files", [this](const httplib::Request&, httplib::Response& res) { files(res); });
+  http_->Post("/api/open",
+              [this](const httplib::Request& req, httplib::Response& res) { open(req, res); });
+  http_->Post("/api/save",
+              [this](const httplib::Request& req, httplib::Response& res) { save(req, res); });
+  http_->Get(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
+    const DesignAsset* asset = FindDesignAsset(req.path);
+    if (!asset) return Refuse(res, 404, req.path + ": nothing is served here");
+    res.set_content(reinterpret_cast<const char*>(asset->data), asset->size,
+                    (std::string(asset->type) + "; charset=utf-8").c_str());
+  });
+}
+
+bool DesignServer::enter(const std::string& page, std::uint64_t seq) {
+  std::lock_guard<std::mutex> lock(pagesMutex_);
+  auto it = pages_.find(page);
+  if (it == pages_.end()) {
+    if (pages_.size() >= kMaxPages) pages_.clear();  // forgotten pages only lose ordering
+    pages_.emplace(page, seq);
+    return true;
+  }
+  if (seq < it->second) return false;
+  it->second = seq;
+  return true;
+}
+
+bool DesignServer::latest(const std::string& page, std::uint64_t seq) {
+  std::lock_guard<std::mutex> lock(pagesMutex_);
+  const auto it = pages_.find(page);
+  return it == pages_.end() || it->second == seq;
+}
+
+void DesignServer::bolt(const httplib::Request& req, httplib::Response& res) {
+  const auto start = std::chrono::steady_clock::now();
+  json body;
+  if (!ReadBody(req, res, body)) return;
+  std::string page = "page";
+  std::uint64_t seq = 0;
+  if (body.contains("page")) {
+    if (!body["page"].is_string() || body["page"].get<std::string>().size() > kMaxPageName)
+      return Refuse(res, 400, "page: a name of at most 64 characters is wanted");
+    page = body["page"].get<std::string>();
+  }
+  if (body.contains("seq")) {
+    if (!body["seq"].is_number_unsigned()) return Refuse(res, 400, "seq: a count is wanted");
+    seq = body["seq"].get<std::uint64_t>();
+  }
+  DesignRecipe recipe;
+  std::string error;
+  if (!body.contains("recipe") || !RecipeFromJson(body["recipe"], recipe, error))
+    return Refuse(res, 400, error.empty() ? "recipe: a recipe object is wanted" : error);
+  if (!enter(page, seq)) return Refuse(res, 409, "superseded by a later request of the page");
+
+  DesignResult result;
+  {
+    std::lock_guard<std::mutex> lock(runMutex_);
+    if (!latest(page, seq)) return Refuse(res, 409, "superseded by a later request of the page");
+    result = runner_->run(recipe);
+  }
+  if (!latest(page, seq)) return Refuse(res, 409, "superseded by a later request of the page");
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  res.set_content(BoltAnswerJson(result, seq, took.count()), "application/json");
+}
+
+void DesignServer::files(httplib::Response& res) const {
+  std::string error;
+  const std::vector<DesignFile> list = ListDesignFiles(workdir_, error);
+  if (!error.empty()) return Refuse(res, 500, error);
+  json names = json::array();
+  for (const DesignFile& f : list) names.push_back({{"name", f.name}, {"kind", KindName(f.kind)}});
+  Answer(res, 200, {{"folder", workdir_}, {"files", names}});
+}
+
+void DesignServer::open(const httplib::Request& req, httplib::Response& res) const {
+  json body;
+  std::string name, text, error;
+  DesignFileKind kind;
+  if (!ReadBody(req, res, body) || !ReadName(body, res, name, kind)) return;
+  if (!DesignFileExists(workdir_, name)) return Refuse(res, 404, name + ": no such file");
+  if (!ReadDesignFile(workdir_, name, text, error)) return Refuse(res, 500, error);
+  DesignRecipe recipe;
+  if (kind == DesignFileKind::Settings) {
+    ReadTargetSettingsText(text, recipe);
+    const tq::BoltParameters& b = recipe.bolt;
+    return Answer(res, 200,
+                  {{"name", name},
+                   {"kind", "settings"},
+                   {"settings",
+                    {{"SegLen", b.SegLen},
+                     {"Twist", b.Twist},
+                     {"Branches", b.Branches},
+                     {"BoltSeed", b.BoltSeed},
+                     {"BranchSeed", b.BranchSeed}}}});
+  }
+  if (!tq::ReadBoltFile(text, recipe.bolt))
+    return Refuse(res, 422, name + ": not a bolt object file");
+  json fields = RecipeToJson(recipe);
+  fields.erase("tube");  // no file holds the tube settings
+  Answer(res, 200, {{"name", name}, {"kind", "recipe"}, {"recipe", fields}});
+}
+
+void DesignServer::save(const httplib::Request& req, httplib::Response& res) const {
+  json body;
+  std::string name, error;
+  DesignFileKind kind;
+  if (!ReadBody(req, res, body) || !ReadName(body, res, name, kind)) return;
+  DesignRecipe recipe;
+  if (!body.contains("recipe") || !RecipeFromJson(body["recipe"], recipe, error))
+    return Refuse(res, 400, error.empty() ? "recipe: a recipe object is wanted" : error);
+  const auto flag = body.find("overwrite");
+  const bool overwrite = flag != body.end() && flag->is_boolean() && flag->get<bool>();
+  if (!overwrite && DesignFileExists(workdir_, name))
+    return Refuse(res, 409, name + ": exists; send \"overwrite\": true to replace it");
+  const std::string text =
+      kind == DesignFileKind::Recipe ? tq::WriteBoltFile(recipe.bolt) : TargetSettingsText(recipe);
+  if (!WriteDesignFile(workdir_, name, text, error)) return Refuse(res, 500, error);
+  Answer(res, 200, {{"name", name}, {"kind", KindName(kind)}, {"bytes", text.size()}});
+}
+
+}  // namespace tqhost

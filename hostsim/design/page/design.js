@@ -1,0 +1,219 @@
+// The designer's page: every control edits the recipe; each change sends it to the server,
+// which runs it through the Modeler module and answers with what the module built. At most
+// one request is on its way: changes made meanwhile are folded into the next one, so
+// intermediate slider positions are dropped rather than queued.
+import { BoltView } from "/design_view.js";
+
+const token = new URLSearchParams(location.search).get("token") || "";
+const pageId = Math.random().toString(36).slice(2, 12);
+const $ = (id) => document.getElementById(id);
+
+let recipe = null;
+let seq = 0;
+let inFlight = false;
+let pending = false;
+const view = new BoltView($("view"));
+
+async function api(method, path, body) {
+  const response = await fetch(path, {
+    method,
+    headers: { "X-Thunderquill-Token": token, "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  let answer = {};
+  try { answer = await response.json(); } catch { answer = { error: response.statusText }; }
+  return { status: response.status, answer };
+}
+
+// --- controls <-> recipe -------------------------------------------------------------
+
+function number(id) {
+  const value = Number($(id).value);
+  return Number.isFinite(value) ? value : 0;
+}
+
+function pointRows() {
+  const body = $("points").tBodies[0];
+  body.replaceChildren();
+  recipe.points.forEach((p, i) => {
+    const row = body.insertRow();
+    for (let k = 0; k < 3; ++k) {
+      const input = document.createElement("input");
+      input.type = "number";
+      input.step = "any";
+      input.value = p[k];
+      input.className = "coordinate";
+      input.addEventListener("input", () => {
+        recipe.points[i][k] = Number.isFinite(Number(input.value)) ? Number(input.value) : 0;
+        changed();
+      });
+      row.insertCell().appendChild(input);
+    }
+    const remove = document.createElement("button");
+    remove.type = "button";
+    remove.textContent = "Remove";
+    remove.addEventListener("click", () => {
+      recipe.points.splice(i, 1);
+      pointRows();
+      changed();
+    });
+    row.insertCell().appendChild(remove);
+  });
+}
+
+function segLenRange() {
+  const level = recipe.SegmentLimit !== 0;
+  $("seglen-name").textContent = level ? "Subdivide Level" : "Segment Length";
+  const slider = $("seglen-slider");
+  Object.assign(slider, level ? { min: 0, max: 12, step: 1 } : { min: 0.05, max: 10, step: 0.05 });
+  $("seglen").step = level ? "1" : "any";
+}
+
+function fillControls() {
+  pointRows();
+  $("segment-limit").value = recipe.SegmentLimit !== 0 ? "1" : "0";
+  segLenRange();
+  $("seglen").value = $("seglen-slider").value = recipe.SegLen;
+  $("twist").value = $("twist-slider").value = recipe.Twist;
+  $("branches").value = $("branches-slider").value = recipe.Branches;
+  $("make-curve").checked = recipe.MakeCurve !== 0;
+  $("bolt-seed").value = recipe.BoltSeed;
+  $("branch-seed").value = recipe.BranchSeed;
+  $("sides").value = recipe.tube.sides;
+  $("start-radius").value = recipe.tube.startRadius;
+  $("end-radius").value = recipe.tube.endRadius;
+}
+
+// A slider and its number box show one value; either edits it.
+function pair(sliderId, boxId, apply) {
+  $(sliderId).addEventListener("input", () => { $(boxId).value = $(sliderId).value; apply(number(boxId)); changed(); });
+  $(boxId).addEventListener("input", () => { $(sliderId).value = $(boxId).value; apply(number(boxId)); changed(); });
+}
+
+function wireControls() {
+  pair("seglen-slider", "seglen", (v) => { recipe.SegLen = v; });
+  pair("twist-slider", "twist", (v) => { recipe.Twist = v; });
+  pair("branches-slider", "branches", (v) => { recipe.Branches = Math.trunc(v); });
+  $("segment-limit").addEventListener("change", () => {
+    recipe.SegmentLimit = Number($("segment-limit").value);
+    recipe.SegLen = recipe.SegmentLimit ? 5 : 1;
+    segLenRange();
+    $("seglen").value = $("seglen-slider").value = recipe.SegLen;
+    changed();
+  });
+  $("make-curve").addEventListener("change", () => { recipe.MakeCurve = $("make-curve").checked ? 1 : 0; changed(); });
+  const integer = (id, apply) => $(id).addEventListener("input", () => { apply(Math.trunc(number(id))); changed(); });
+  integer("bolt-seed", (v) => { recipe.BoltSeed = v; });
+  integer("branch-seed", (v) => { recipe.BranchSeed = v; });
+  integer("sides", (v) => { recipe.tube.sides = v; });
+  $("start-radius").addEventListener("input", () => { recipe.tube.startRadius = number("start-radius"); changed(); });
+  $("end-radius").addEventListener("input", () => { recipe.tube.endRadius = number("end-radius"); changed(); });
+  $("new-seeds").addEventListener("click", () => {
+    // Positive seeds: the generator reseeds only from positive ones.
+    recipe.BoltSeed = 1 + Math.floor(Math.random() * 2147483646);
+    recipe.BranchSeed = 1 + Math.floor(Math.random() * 2147483646);
+    $("bolt-seed").value = recipe.BoltSeed;
+    $("branch-seed").value = recipe.BranchSeed;
+    changed();
+  });
+  $("add-point").addEventListener("click", () => {
+    const last = recipe.points[recipe.points.length - 1] || [0, 0, 0];
+    recipe.points.push([last[0], last[1] + 5, last[2]]);
+    pointRows();
+    changed();
+  });
+  $("wireframe").addEventListener("change", () => view.setWireframe($("wireframe").checked));
+  $("fit").addEventListener("click", () => view.fit());
+  $("save-recipe").addEventListener("click", () => save(withExtension(".tqo")));
+  $("save-settings").addEventListener("click", () => save(withExtension(".tgt")));
+  $("open").addEventListener("click", listFiles);
+}
+
+// --- the module's answers --------------------------------------------------------------
+
+function changed() {
+  pending = true;
+  if (!inFlight) send();
+}
+
+async function send() {
+  pending = false;
+  inFlight = true;
+  const mySeq = ++seq;
+  try {
+    const { status, answer } = await api("POST", "/api/bolt", { page: pageId, seq: mySeq, recipe });
+    if (status === 200) showAnswer(answer);
+    else if (status !== 200 && status !== 409) $("messages").textContent = answer.error || `error ${status}`;
+  } catch (e) {
+    $("messages").textContent = `the designer's server does not answer (${e.message})`;
+  }
+  inFlight = false;
+  if (pending) send();
+}
+
+function showAnswer(answer) {
+  window.tqLastAnswer = answer;
+  $("nodes").textContent = answer.nodes;
+  $("point-count").textContent = answer.tubes ? answer.tubePoints : answer.nodes;
+  $("polygon-count").textContent = answer.tubes ? answer.tubePolygons : answer.polygons;
+  $("milliseconds").textContent = answer.milliseconds.toFixed(1);
+  $("messages").textContent = answer.messages.join("\n");
+  for (const note of document.querySelectorAll(".note")) note.textContent = answer.notes[note.dataset.field] || "";
+  view.show(answer);
+  document.body.dataset.answered = String(answer.seq);
+}
+
+// --- files -------------------------------------------------------------------------------
+
+function withExtension(ext) {
+  const name = $("file-name").value.trim().replace(/\.(tqo|tgt)$/, "") || "bolt";
+  return name + ext;
+}
+
+async function save(name, overwrite = false) {
+  const { status, answer } = await api("POST", "/api/save", { name, recipe, overwrite });
+  if (status === 409 && !overwrite && confirm(`${name} exists. Replace it?`)) return save(name, true);
+  $("status").textContent = status === 200 ? `saved ${answer.name}` : answer.error;
+  if (status === 200) listFiles();
+}
+
+async function listFiles() {
+  const { status, answer } = await api("GET", "/api/files");
+  const list = $("file-list");
+  list.replaceChildren();
+  if (status !== 200) return void ($("status").textContent = answer.error);
+  for (const file of answer.files) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = `${file.name} (${file.kind})`;
+    button.addEventListener("click", () => openFile(file.name));
+    list.appendChild(document.createElement("li")).appendChild(button);
+  }
+  if (!answer.files.length) $("status").textContent = `no recipes or settings in ${answer.folder}`;
+}
+
+async function openFile(name) {
+  const { status, answer } = await api("POST", "/api/open", { name });
+  if (status !== 200) return void ($("status").textContent = answer.error);
+  if (answer.kind === "recipe") Object.assign(recipe, answer.recipe);
+  else Object.assign(recipe, answer.settings);
+  $("file-name").value = name;
+  $("status").textContent = `opened ${name}`;
+  fillControls();
+  changed();
+}
+
+async function start() {
+  const { status, answer } = await api("GET", "/api/recipe");
+  if (status !== 200) {
+    $("messages").textContent = answer.error || `error ${status}`;
+    return;
+  }
+  recipe = answer.recipe;
+  if (answer.name) $("file-name").value = answer.name;
+  fillControls();
+  wireControls();
+  changed();
+}
+
+start();

@@ -1,0 +1,344 @@
+// The designer's server through an HTTP client: the geometry it answers is what
+// `thunderquill load` makes of the same recipe, and it refuses what is not the page's: a
+// missing token, a foreign Host, names outside the working folder, oversized bodies.
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "design_server.h"
+#include "lwob_file.h"
+#include "modeler_host.h"
+#include "run_program.h"
+#include "temp_folder.h"
+
+namespace tqhost {
+namespace {
+
+using nlohmann::json;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class DesignServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    workdir_ = tqtest::MakeTempFolder("tq-design-test-");
+    ASSERT_FALSE(workdir_.empty());
+    std::string error;
+    auto runner = DesignRunner::Start(ModelerModulePath(), error);
+    ASSERT_TRUE(runner) << error;
+    server_ = DesignServer::Start(std::move(runner), workdir_, 0, DefaultDesignRecipe(), "", error);
+    ASSERT_TRUE(server_) << error;
+    serving_ = std::thread([this] { server_->serve(); });
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+    client_->set_read_timeout(30, 0);
+    headers_ = {{kTokenHeader, server_->token()}};
+  }
+
+  void TearDown() override {
+    if (server_) server_->stop();
+    if (serving_.joinable()) serving_.join();
+    server_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(workdir_, ignored);
+  }
+
+  httplib::Result post(const std::string& path, const json& body) {
+    return client_->Post(path.c_str(), headers_, body.dump(), "application/json");
+  }
+
+  json bolt(const json& recipe, int expectedStatus = 200) {
+    const auto res = post("/api/bolt", {{"page", "test"}, {"seq", ++seq_}, {"recipe", recipe}});
+    EXPECT_TRUE(res);
+    if (!res) return {};
+    EXPECT_EQ(res->status, expectedStatus) << res->body;
+    return json::parse(res->body);
+  }
+
+  // Saves the recipe under name and loads it with the program's load command.
+  LwobObject saveAndLoad(const json& recipe, const std::string& name) {
+    const auto res = post("/api/save", {{"name", name}, {"recipe", recipe}});
+    EXPECT_TRUE(res && res->status == 200) << (res ? res->body : "no answer");
+    const std::string out = (std::filesystem::path(workdir_) / (name + ".lwo")).string();
+    const tqtest::ProgramRun run =
+        tqtest::RunProgram(TQ_THUNDERQUILL, {"load", name, "--out", out}, workdir_);
+    EXPECT_EQ(run.status, 0) << run.output;
+    LwobObject object;
+    std::string error;
+    EXPECT_TRUE(ReadLwobFile(out, object, error)) << error;
+    return object;
+  }
+
+  std::string workdir_;
+  std::unique_ptr<DesignServer> server_;
+  std::thread serving_;
+  std::unique_ptr<httplib::Client> client_;
+  httplib::Headers headers_;
+  int seq_ = 0;
+};
+
+json Recipe(json overrides) {
+  json r = {{"points", {{0, 0, 0}, {1.5, 10, 0.25}, {3, 20, -1}}},
+            {"SegLen", 0.5},
+            {"Twist", 0.35},
+            {"Branches", 4},
+            {"SegmentLimit", 0},
+            {"MakeCurve", 0},
+            {"BoltSeed", 17},
+            {"BranchSeed", 23}};
+  if (overrides.is_object()) r.update(overrides);
+  return r;
+}
+
+TEST_F(DesignServerTest, GeometryIsWhatLoadMakesOfTheSavedRecipe) {
+  struct Case {
+    const char* name;
+    json recipe;
+  };
+  const Case cases[] = {
+      {"lines.tqo", Recipe({})},
+      // Values the file keeps to six digits: the answer is of the rounded recipe.
+      {"rounded.tqo", Recipe({{"Twist", 0.123456789}, {"SegLen", 0.333333333}})},
+      {"level.tqo", Recipe({{"SegmentLimit", 1}, {"SegLen", 6}})},
+      {"curves.tqo", Recipe({{"MakeCurve", 1}, {"Branches", 2}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json answer = bolt(c.recipe);
+    ASSERT_TRUE(answer["built"].get<bool>()) << answer.dump();
+    const LwobObject loaded = saveAndLoad(c.recipe, c.name);
+    const auto& positions = answer["lines"]["positions"];
+    ASSERT_EQ(positions.size(), loaded.points.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+      ASSERT_EQ(positions[i].get<float>(), loaded.points[i]) << "coordinate " << i;
+    EXPECT_EQ(answer["nodes"].get<std::size_t>(), loaded.pointCount());
+    EXPECT_EQ(answer["polygons"].get<std::size_t>(), loaded.polygons.size());
+    // Every segment the page draws joins two points that a polygon of the file joins.
+    std::size_t segments = 0;
+    for (const LwobPolygon& p : loaded.polygons) segments += p.vertices.size() - 1;
+    EXPECT_EQ(answer["lines"]["segments"].size(), 2 * segments);
+    EXPECT_EQ(answer["recipe"], json::parse(bolt(answer["recipe"]).at("recipe").dump()))
+        << "the stored form is stable";
+  }
+}
+
+TEST_F(DesignServerTest, TubesComeFromTheBoltCommandWithItsPanelAnswered) {
+  const json recipe = Recipe({{"tube", {{"sides", 5}, {"startRadius", 0.4}, {"endRadius", 0.1}}}});
+  const json answer = bolt(recipe);
+  ASSERT_TRUE(answer["tubes"].get<bool>()) << answer.dump();
+  const std::size_t points = answer["tubePoints"];
+  EXPECT_GT(points, 0u);
+  EXPECT_EQ(points % 5, 0u) << "rings of five points";
+  EXPECT_EQ(answer["tube"]["positions"].size(), 3 * points);
+  EXPECT_FALSE(answer["tube"]["triangles"].empty());
+  // The same points from the command run as `thunderquill bolt` runs it.
+  const std::string out = (std::filesystem::path(workdir_) / "tube.lwo").string();
+  const tqtest::ProgramRun run = tqtest::RunProgram(TQ_THUNDERQUILL,
+                                                    {"bolt",
+                                                     "--points",
+                                                     "0 0 0, 1.5 10 0.25, 3 20 -1",
+                                                     "--set",
+                                                     "Sides=5",
+                                                     "--set",
+                                                     "Start Radius=0.4",
+                                                     "--set",
+                                                     "End Radius=0.1",
+                                                     "--set",
+                                                     "Segment Length=0.5",
+                                                     "--set",
+                                                     "Twist (0.0-1.0)=0.35",
+                                                     "--set",
+                                                     "Branches=4",
+                                                     "--set",
+                                                     "Shape Seed=17",
+                                                     "--set",
+                                                     "Branch Seed=23",
+                                                     "--set",
+                                                     "Random Shape Seed=0",
+                                                     "--set",
+                                                     "Random Branch Seed=0",
+                                                     "--out",
+                                                     out},
+                                                    workdir_);
+  ASSERT_EQ(run.status, 0) << run.output;
+  LwobObject object;
+  std::string error;
+  ASSERT_TRUE(ReadLwobFile(out, object, error)) << error;
+  ASSERT_EQ(object.pointCount(), points + 3);  // the three control points come first
+  for (std::size_t i = 0; i < 3 * points; ++i)
+    ASSERT_EQ(answer["tube"]["positions"][i].get<float>(), object.points[9 + i]) << i;
+}
+
+TEST_F(DesignServerTest, TheModulesOwnAnswersComeBack) {
+  // The bolt command keeps Twist within 0 ... 1.4 and Branches at 0 or more.
+  const json steep = bolt(Recipe({{"Twist", 2.0}, {"Branches", -3}}));
+  EXPECT_NE(steep["notes"]["Twist"].get<std::string>().find("1.4"), std::string::npos);
+  EXPECT_NE(steep["notes"]["Branches"].get<std::string>().find("0"), std::string::npos);
+  EXPECT_TRUE(bolt(Recipe({}))["notes"].empty());
+  // One point: the command's own message.
+  const json lonely = bolt(Recipe(
+      {{"points", {{0, 0, 0}}}, {"tube", {{"sides", 4}, {"startRadius", 1}, {"endRadius", 1}}}}));
+  EXPECT_NE(lonely["messages"].dump().find("This operation requires 2 or more points."),
+            std::string::npos)
+      << lonely.dump();
+  // A bolt beyond the node budget: the loader refuses it, and the request still ends.
+  const json huge = bolt(Recipe({{"points", {{0, 0, 0}, {0, 100000, 0}}}, {"SegLen", 0.001}}));
+  EXPECT_FALSE(huge["built"].get<bool>());
+  EXPECT_FALSE(huge["messages"].empty());
+}
+
+TEST_F(DesignServerTest, RefusesCallsThatAreNotThePagesOwn) {
+  struct Case {
+    const char* what;
+    httplib::Headers headers;
+    int status;
+  };
+  const std::string port = std::to_string(server_->port());
+  const Case cases[] = {
+      {"no token", {}, 401},
+      {"a wrong token", {{kTokenHeader, "0123"}}, 401},
+      {"a foreign host", {{kTokenHeader, server_->token()}, {"Host", "evil.example:" + port}}, 403},
+      {"the right host on another port",
+       {{kTokenHeader, server_->token()}, {"Host", "127.0.0.1:1"}},
+       403},
+      {"localhost", {{kTokenHeader, server_->token()}, {"Host", "localhost:" + port}}, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto res = client_->Get("/api/files", c.headers);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << res->body;
+  }
+  // The page itself needs no token, but a foreign Host is refused there too.
+  EXPECT_EQ(client_->Get("/")->status, 200);
+  EXPECT_EQ(client_->Get("/", {{"Host", "evil.example:" + port}})->status, 403);
+  EXPECT_EQ(client_->Get("/no-such-file.js")->status, 404);
+}
+
+TEST_F(DesignServerTest, FileNamesStayInsideTheWorkingFolder) {
+  const char* refused[] = {"../escape.tqo",   "sub/x.tqo", "sub\\x.tqo", ".hidden.tqo",
+                           "c:x.tqo",         "notes.txt", "",           "a..b.tqo",
+                           "line\nbreak.tqo", "tab\t.tgt", ".tqo"};
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    for (const char* route : {"/api/save", "/api/open"}) {
+      const auto res = post(route, {{"name", name}, {"recipe", Recipe({})}});
+      ASSERT_TRUE(res);
+      EXPECT_EQ(res->status, 400) << route << " " << res->body;
+    }
+  }
+  EXPECT_EQ(post("/api/save", {{"name", 7}, {"recipe", Recipe({})}})->status, 400);
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(workdir_).parent_path() / "escape.tqo"));
+  EXPECT_TRUE(std::filesystem::is_empty(workdir_));
+}
+
+TEST_F(DesignServerTest, OversizedAndMalformedBodiesAreRefused) {
+  const std::string huge(kMaxRequestBytes + 1, ' ');
+  auto res = client_->Post("/api/bolt", headers_, huge, "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 413);
+  struct Case {
+    const char* what;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"recipe\":"},
+      {"not an object", "[1,2,3]"},
+      {"nested past any recipe", std::string(100000, '[') + std::string(100000, ']')},
+      {"points that are not numbers", R"({"recipe":{"points":[[0,0,"x"]]}})"},
+      {"a point of two numbers", R"({"recipe":{"points":[[0,0]]}})"},
+      {"a seed beyond 32 bits", R"({"recipe":{"BoltSeed":4294967296}})"},
+      {"a fractional branch count", R"({"recipe":{"Branches":1.5}})"},
+      {"a real that is not finite", R"({"recipe":{"Twist":1e999}})"},
+      {"sides that are text", R"({"recipe":{"tube":{"sides":"six"}}})"},
+      {"no recipe", R"({"page":"p"})"},
+      {"a page name too long", "{\"page\":\"" + std::string(65, 'p') + "\",\"recipe\":{}}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    res = client_->Post("/api/bolt", headers_, c.body, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400) << res->body;
+  }
+  // More points than a list holds.
+  json many = json::array();
+  for (int i = 0; i < 65536; ++i) many.push_back({0, i, 0});
+  EXPECT_EQ(post("/api/bolt", {{"recipe", {{"points", many}}}})->status, 400);
+}
+
+TEST_F(DesignServerTest, SavesRecipesAndSettingsAndOpensThem) {
+  const json recipe = Recipe({{"Twist", 0.6}, {"Branches", 7}, {"BoltSeed", 99}});
+  ASSERT_EQ(post("/api/save", {{"name", "a.tqo"}, {"recipe", recipe}})->status, 200);
+  ASSERT_EQ(post("/api/save", {{"name", "b.tgt"}, {"recipe", recipe}})->status, 200);
+  std::ofstream(std::filesystem::path(workdir_) / "other.txt") << "not listed";
+
+  EXPECT_EQ(ReadText((std::filesystem::path(workdir_) / "b.tgt").string()),
+            "SegLen 0.5\nTwist 0.6\nBranches 7\nBoltSeed 99\nBranchSeed 23\n");
+
+  // An existing file is replaced only when the page says so.
+  const std::string before = ReadText((std::filesystem::path(workdir_) / "a.tqo").string());
+  auto res = post("/api/save", {{"name", "a.tqo"}, {"recipe", Recipe({})}});
+  EXPECT_EQ(res->status, 409);
+  EXPECT_EQ(ReadText((std::filesystem::path(workdir_) / "a.tqo").string()), before);
+  EXPECT_EQ(post("/api/save", {{"name", "a.tqo"}, {"recipe", recipe}, {"overwrite", true}})->status,
+            200);
+
+  res = client_->Get("/api/files", headers_);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(
+      json::parse(res->body)["files"],
+      json::parse(R"([{"name":"a.tqo","kind":"recipe"},{"name":"b.tgt","kind":"settings"}])"));
+
+  res = post("/api/open", {{"name", "a.tqo"}});
+  ASSERT_EQ(res->status, 200);
+  const json opened = json::parse(res->body)["recipe"];
+  EXPECT_EQ(opened["Twist"], 0.6);
+  EXPECT_EQ(opened["Branches"], 7);
+  EXPECT_EQ(opened["points"].size(), 3u);
+  EXPECT_FALSE(opened.contains("tube"));
+
+  res = post("/api/open", {{"name", "b.tgt"}});
+  ASSERT_EQ(res->status, 200);
+  EXPECT_EQ(
+      json::parse(res->body)["settings"],
+      json::parse(R"({"SegLen":0.5,"Twist":0.6,"Branches":7,"BoltSeed":99,"BranchSeed":23})"));
+
+  EXPECT_EQ(post("/api/open", {{"name", "missing.tqo"}})->status, 404);
+  std::ofstream(std::filesystem::path(workdir_) / "foreign.tqo") << "LWOB or anything else";
+  EXPECT_EQ(post("/api/open", {{"name", "foreign.tqo"}})->status, 422);
+}
+
+TEST_F(DesignServerTest, AnOvertakenRequestIsNotRun) {
+  const json recipe = Recipe({});
+  auto res = post("/api/bolt", {{"page", "p"}, {"seq", 5}, {"recipe", recipe}});
+  ASSERT_EQ(res->status, 200);
+  res = post("/api/bolt", {{"page", "p"}, {"seq", 4}, {"recipe", recipe}});
+  EXPECT_EQ(res->status, 409);
+  // Another page keeps its own order.
+  EXPECT_EQ(post("/api/bolt", {{"page", "q"}, {"seq", 1}, {"recipe", recipe}})->status, 200);
+}
+
+TEST_F(DesignServerTest, ThePageStartsFromTheGivenRecipe) {
+  const auto res = client_->Get("/api/recipe", headers_);
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200);
+  const json first = json::parse(res->body);
+  EXPECT_EQ(first["recipe"]["points"].size(), 2u);
+  EXPECT_TRUE(bolt(first["recipe"])["built"].get<bool>());
+}
+
+}  // namespace
+}  // namespace tqhost

@@ -1,0 +1,109 @@
+// Drives the bolt designer's page: moving the Twist slider changes the picture and the
+// counts, a saved recipe loads with `thunderquill load` into exactly the points the page
+// showed, and the glowing view is left as a screenshot beside the working folder.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+const url = process.env.TQ_DESIGN_URL;
+const thunderquill = process.env.TQ_THUNDERQUILL;
+const dir = process.env.TQ_DESIGN_DIR;
+
+function findChromium() {
+  if (process.env.TQ_CHROMIUM) return process.env.TQ_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("which", [name], { encoding: "utf8" }).trim();
+    } catch {}
+  }
+  return null;
+}
+
+// The points of an LWOB file's PNTS chunk, as 32-bit floats.
+function lwobPoints(file) {
+  const bytes = readFileSync(file);
+  const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  assert.equal(bytes.toString("latin1", 0, 4), "FORM");
+  assert.equal(bytes.toString("latin1", 8, 12), "LWOB");
+  for (let at = 12; at + 8 <= bytes.length;) {
+    const id = bytes.toString("latin1", at, at + 4);
+    const size = data.getUint32(at + 4);
+    if (id === "PNTS") {
+      const points = [];
+      for (let k = 0; k < size / 4; ++k) points.push(data.getFloat32(at + 8 + 4 * k));
+      return points;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return [];
+}
+
+async function answered(tab, after) {
+  await tab.waitForFunction((n) => Number(document.body.dataset.answered || 0) > n, after);
+  return tab.evaluate(() => window.tqLastAnswer);
+}
+
+test("the designer shows what the module builds and saves what it showed", async () => {
+  assert.ok(url && thunderquill && dir, "the runner names the server, the program and the folder");
+  const executablePath = findChromium();
+  assert.ok(executablePath, "chromium is on PATH");
+  const browser = await chromium.launch({
+    executablePath,
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+           "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+  try {
+    const tab = await browser.newPage({ viewport: { width: 1200, height: 720 } });
+    const errors = [];
+    tab.on("pageerror", (e) => errors.push(String(e)));
+    tab.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    await tab.goto(url);
+
+    const first = await answered(tab, 0);
+    assert.equal(first.built, true, "the module built the starting recipe");
+    assert.ok(first.nodes >= 2);
+    const canvas = tab.locator("#view canvas");
+    const before = await canvas.screenshot();
+    const countsBefore = await tab.locator("#counts").textContent();
+
+    await tab.locator("#twist-slider").fill("0.9");
+    let moved = await answered(tab, Number(first.seq));
+    while (moved.recipe.Twist !== 0.9) moved = await answered(tab, Number(moved.seq));
+    assert.notDeepEqual(moved.lines.positions, first.lines.positions, "the bolt follows the twist");
+    assert.notDeepEqual(await canvas.screenshot(), before, "the picture follows the twist");
+    assert.notEqual(await tab.locator("#counts").textContent(), countsBefore, "the counts update");
+    assert.equal(await tab.locator("#nodes").textContent(), String(moved.nodes));
+
+    // The module's own answer beside the control: the command keeps Twist within 1.4.
+    await tab.locator("#twist").fill("2");
+    const steep = await answered(tab, Number(moved.seq));
+    assert.match(await tab.locator('.note[data-field="Twist"]').textContent(), /1\.4/);
+    await tab.locator("#twist").fill("0.9");
+    const shown = await answered(tab, Number(steep.seq));
+
+    await tab.locator("#file-name").fill("storm");
+    await tab.locator("#save-recipe").click();
+    await tab.locator("#status").filter({ hasText: "saved storm.tqo" }).waitFor();
+    const lwo = path.join(dir, "storm.lwo");
+    execFileSync(thunderquill, ["load", path.join(dir, "work", "storm.tqo"), "--out", lwo]);
+    assert.deepEqual(lwobPoints(lwo), shown.lines.positions.map(Math.fround),
+                     "load of the saved recipe gives the points the page showed");
+
+    await tab.locator("#open").click();
+    await tab.locator("#file-list button", { hasText: "storm.tqo" }).waitFor();
+
+    await tab.locator("#twist").fill("0.45");
+    const calm = await answered(tab, Number(shown.seq));
+    await tab.locator("#branches").fill("6");
+    await answered(tab, Number(calm.seq));
+    await tab.locator("#fit").click();
+    await tab.screenshot({ path: path.join(dir, "design.png") });
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
