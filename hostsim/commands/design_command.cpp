@@ -31,7 +31,7 @@ const char kDesignHelp[] =
     "\n"
     "Starts the bolt designer: a web page, served on this computer only, with a control for\n"
     "every recipe setting and for the Modeler's tube settings. Every change runs the recipe\n"
-    "through the Modeler module (zarqi_md.p beside this program) - its object loader for\n"
+    "through the Modeler module (zarqi_md.p in the module folder) - its object loader for\n"
     "lines and curves, its bolt command for tubes - and the page shows what it built in a\n"
     "3-D view. The page saves recipes (.tqo) and target settings (.tgt) and opens them.\n"
     "Prints the page's address, which carries the access token, and serves until stopped\n"
