@@ -125,10 +125,13 @@ TEST_F(DesignServerTest, GeometryIsWhatLoadMakesOfTheSavedRecipe) {
       ASSERT_EQ(positions[i].get<float>(), loaded.points[i]) << "coordinate " << i;
     EXPECT_EQ(answer["nodes"].get<std::size_t>(), loaded.pointCount());
     EXPECT_EQ(answer["polygons"].get<std::size_t>(), loaded.polygons.size());
-    // Every segment the page draws joins two points that a polygon of the file joins.
-    std::size_t segments = 0;
-    for (const LwobPolygon& p : loaded.polygons) segments += p.vertices.size() - 1;
-    EXPECT_EQ(answer["lines"]["segments"].size(), 2 * segments);
+    // The page draws each polygon of the file (a curve is written as one) as its segments.
+    std::vector<std::uint32_t> segments;
+    for (const LwobPolygon& p : loaded.polygons)
+      for (std::uint32_t k = 1; k < p.count; ++k)
+        segments.insert(segments.end(),
+                        {loaded.vertices[p.first + k - 1], loaded.vertices[p.first + k]});
+    EXPECT_EQ(answer["lines"]["segments"].get<std::vector<std::uint32_t>>(), segments);
     EXPECT_EQ(answer["recipe"], json::parse(bolt(answer["recipe"]).at("recipe").dump()))
         << "the stored form is stable";
   }
