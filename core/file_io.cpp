@@ -39,11 +39,21 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& why) 
     why = Reason(errno);
     return false;
   }
+  // Unbuffered, so the reads go straight into data: the stat above already gave the size the
+  // stream would otherwise ask for again, and one read takes the whole file.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   std::string data;
-  char buf[65536];
-  std::size_t n = 0;
+  std::size_t size = info.st_size > 0 ? std::size_t(info.st_size) : 0;
   errno = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  for (;;) {
+    // One byte more than expected, so a file that is as long as it said ends in this read.
+    const std::size_t at = data.size();
+    data.resize(at + size + 1);
+    const std::size_t n = std::fread(data.data() + at, 1, size + 1, f);
+    data.resize(at + n);
+    if (n < size + 1) break;
+    size = 65536;  // it grew since the stat
+  }
   const bool ok = !std::ferror(f);
   if (!ok) why = Reason(errno ? errno : EIO);
   std::fclose(f);
@@ -70,6 +80,8 @@ bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
     why = Reason(errno);
     return false;
   }
+  // Unbuffered: one write of the whole data, and no stat of the new file for a buffer size.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   errno = 0;
   bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = (std::fflush(f) == 0) && ok;

@@ -6,6 +6,7 @@
 #include "bolt_census.h"
 #include "core/file_io.h"
 #include "lwob_file.h"
+#include "place_file.h"
 
 namespace tqhost {
 
@@ -65,16 +66,17 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
   for (std::size_t n = 0; n < total; ++n) {
     const auto frame = std::int32_t(range.first + std::int64_t(n) * range.step);
     for (std::size_t k = 0; k < objects.size(); ++k) {
-      const std::string where = "frame " + std::to_string(frame) + " of '" + stems[k] + "'";
+      // Only a problem or a note names the frame.
+      auto where = [&] { return "frame " + std::to_string(frame) + " of '" + stems[k] + "'"; };
       const std::optional<std::string> file = session.evaluate(objects[k], frame);
       if (!file) {
-        if (!noted[k]) result.notes.push_back(where + ": the module named no object file");
+        if (!noted[k]) result.notes.push_back(where() + ": the module named no object file");
         noted[k] = true;
         continue;
       }
       std::string bytes, why;
       if (!tq::ReadWholeFile(*file, bytes, why)) {
-        result.problems.push_back(where + ": the module named " + *file +
+        result.problems.push_back(where() + ": the module named " + *file +
                                   ", which cannot be read: " + why);
         continue;
       }
@@ -86,11 +88,11 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
         result.bolts += census.bolts;
         result.points += census.points;
       } else {
-        result.problems.push_back(where + ": " + *file + " is not a valid object file: " + error);
+        result.problems.push_back(where() + ": " + *file + " is not a valid object file: " + error);
       }
       const std::string out = outFolder + "/" + stems[k] + "." + FrameText(frame) + ".lwo";
-      if (!tq::ReplaceFile(out, bytes, tq::FileMode::Binary, why)) {
-        result.problems.push_back(where + ": cannot write " + out + ": " + why);
+      if (PlaceFile(*file, out, bytes, why) == Placement::Failed) {
+        result.problems.push_back(where() + ": cannot write " + out + ": " + why);
         continue;
       }
       ++result.files;

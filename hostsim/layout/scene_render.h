@@ -1,7 +1,8 @@
 // RenderFrames: the loop of "thunderquill render". For every frame of the range (first to
 // last by step) and every object carrying the handler (in scene order), the object is
 // evaluated, and the object file the module names is read as the host would load it and
-// copied to OUT/<object>.<frame as 4 digits>.lwo. The object's name is made safe for a file
+// placed at OUT/<object>.<frame as 4 digits>.lwo (a second name of the same file where the
+// platform allows, else a copy: place_file.h). The object's name is made safe for a file
 // name (characters other than letters, digits, '.', '_' and '-' become '_'); a name that
 // would clash with an earlier object's gets the item identifier appended.
 #pragma once
@@ -26,7 +27,7 @@ struct FrameRange {
 
 struct RenderResult {
   std::size_t frames = 0;
-  std::size_t files = 0;  // object files copied
+  std::size_t files = 0;  // object files placed
   std::size_t bolts = 0;
   std::size_t points = 0;
   std::vector<std::string> problems;  // one line each: a file missing or not a valid object

@@ -1,0 +1,26 @@
+// PlaceFile: puts the file at from under the name to as well, replacing what stood at to
+// only when the new file is complete, and writing no byte where it can: to becomes a second
+// name of the same file (a hard link, made under to + kPlaceSuffix and renamed over to).
+// Where the platform or the file system cannot link (another file system, no link support,
+// a name that cannot be made), bytes, which must be the file's content as the caller read it,
+// are written the safe way (tq::ReplaceFile).
+//
+// The link is only sound for a file that is never written into again: the Layout module
+// replaces its object file every frame by renaming a new one over it, so the linked name
+// keeps the frame's bytes whatever the module does next.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tqhost {
+
+inline constexpr const char* kPlaceSuffix = ".tq-link";
+
+enum class Placement { Linked, Copied, Failed };
+
+// why gets the system's reason when the result is Failed.
+Placement PlaceFile(const std::string& from, const std::string& to, std::string_view bytes,
+                    std::string& why);
+
+}  // namespace tqhost
