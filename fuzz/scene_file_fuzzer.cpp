@@ -1,12 +1,15 @@
 // The replacement host's scene file reader. Any input gives either a scene or one message
 // naming the file and a line, with the scene left as it was. A scene that was read must
-// survive being written and read again: the second text is the same as the first.
+// survive being written and read again: the second text is the same as the first; an edit
+// of one object's block keeps every byte of the file outside it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "counting_sink.h"
+#include "scene_block_splice.h"
 #include "scene_parser.h"
 #include "scene_writer.h"
 
@@ -30,5 +33,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string rewritten;
   TQFUZZ_CHECK(tqhost::FormatScene(again, rewritten, error));
   TQFUZZ_CHECK(rewritten == written);
+
+  // An edit rewrites one object's block (or adds one) and keeps every other byte.
+  const std::vector<tqhost::SceneItem>& objects = scene.items(LW_ITEM_OBJECT);
+  for (std::size_t i = 0; i < objects.size() && i < 2; ++i) {
+    const tqhost::SceneItem& object = objects[i];
+    tqhost::Scene edited = scene;
+    tqhost::SceneItem& item = *edited.find(object.id);
+    item.hasHandler = true;
+    item.handlerBlock = {"Version 1", "StrikeMode 1", "End"};
+    std::string spliced;
+    TQFUZZ_CHECK(tqhost::SpliceHandlerBlock(text, edited, object.id, spliced, error));
+    const bool had = object.pluginLines.end > object.pluginLines.begin;
+    const std::size_t from = had ? object.pluginLines.begin : object.lines.end;
+    const std::size_t tail = text.size() - (had ? object.pluginLines.end : object.lines.end);
+    TQFUZZ_CHECK(spliced.size() >= from + tail);
+    TQFUZZ_CHECK(spliced.compare(0, from, text.substr(0, from)) == 0);
+    TQFUZZ_CHECK(spliced.compare(spliced.size() - tail, tail, text.substr(text.size() - tail)) ==
+                 0);
+    tqhost::Scene reread;
+    TQFUZZ_CHECK(tqhost::ParseScene(spliced, file, reread, error));
+    TQFUZZ_CHECK(reread.find(object.id)->handlerBlock == item.handlerBlock);
+    TQFUZZ_CHECK(reread.itemCount() == scene.itemCount());
+  }
   return 0;
 }

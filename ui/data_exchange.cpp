@@ -35,8 +35,7 @@ void DataExchange::text(int id, std::string& value, std::size_t maxChars) {
   if (value.size() > maxChars) value.resize(maxChars);
 }
 
-void DataExchange::line(int id, std::string& value, std::string_view field,
-                        std::size_t maxChars) {
+void DataExchange::line(int id, std::string& value, std::string_view field, std::size_t maxChars) {
   if (failed_) return;
   if (!saving_) return window_.setText(id, value);
   const std::string typed = window_.text(id);

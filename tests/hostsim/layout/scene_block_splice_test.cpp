@@ -76,6 +76,7 @@ std::vector<SpliceCase> Cases() {
   noFinalBreak.pop_back();
   return {{"example", Example()},
           {"comments", kCommented},
+          {"byte-order mark", "\xEF\xBB\xBF" + std::string(kCommented)},
           {"crlf", Crlf(kCommented)},
           {"no final line break", noFinalBreak},
           {"block ends the file",
