@@ -16,7 +16,8 @@ function(add_plugin name)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
   elseif(WIN32)
     # The .def file names the one export; every build then checks the export and import tables.
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/plugin_exports.def)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/plugin_exports.def
+                                   $<TARGET_OBJECTS:tq_winxp_compat>)
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPLUGIN=$<TARGET_FILE:${name}>
               -P ${PROJECT_SOURCE_DIR}/cmake/CheckPluginExports.cmake

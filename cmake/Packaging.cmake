@@ -9,7 +9,10 @@ install(DIRECTORY docs/ DESTINATION ${TQ_INSTALL_DOCDIR}/docs
 install(DIRECTORY examples/ DESTINATION ${TQ_INSTALL_EXAMPLEDIR}
         PATTERN "*.py" EXCLUDE)
 if(WIN32)
-  install(FILES packaging/ADDING-THE-PLUG-INS.txt DESTINATION .)
+  # With CR LF, so that the Notepad of the host's Windows shows its lines.
+  configure_file(packaging/ADDING-THE-PLUG-INS.txt ${CMAKE_BINARY_DIR}/ADDING-THE-PLUG-INS.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_BINARY_DIR}/ADDING-THE-PLUG-INS.txt DESTINATION .)
 endif()
 
 set(CPACK_PACKAGE_NAME thunderquill)

@@ -94,7 +94,7 @@ check_windows() {
   python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$top"
   top=$(echo "$top"/thunderquill-*)
   for m in "$top"/*.p; do
-    cmake -DOBJDUMP="$objdump" -DPLUGIN="$m" -DIMPORTS_FOLDER="$root/cmake/windows-imports" \
+    cmake -DOBJDUMP="$objdump" -DPLUGIN="$m" -DIMPORTS="$root/cmake/windows-imports" \
       -P "$root/cmake/CheckPluginExports.cmake"
     "$objdump" -h "$m" | grep -q '\.debug' && fail "$m carries debugging sections"
     "$objdump" -t "$m" | grep -q '^\[ *[0-9]' && fail "$m is not stripped"

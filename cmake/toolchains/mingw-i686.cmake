@@ -7,3 +7,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
 # since a host need not keep it aligned for SSE.
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
+# The oldest Windows the modules are built for: Windows XP (NT 5.1), the host's own era.
+set(TQ_WINDOWS_OLDEST 0x0501)
