@@ -73,6 +73,8 @@ OptionReader::OptionReader(std::string command, const char* help)
     : command_(std::move(command)), help_(help), app_(std::make_unique<CLI::App>()) {
   app_->set_help_flag();
   app_->allow_extras();
+  // CLI11 takes "/word" for an option on Windows; there it is a path from the drive's root.
+  app_->allow_windows_style_options(false);
   names_.push_back("--help");
 }
 

@@ -64,7 +64,7 @@ TEST(DialogsCommand, APersonEditsTheObjectAndTheSceneIsSaved) {
                           "Version 1\nStrikeMode 0\nName tquill.lwo\nEnd\n  EndPlugin\n"
                           "Object Rod\n";
   auto run = std::async(std::launch::async, [&] {
-    return RunProgram(TQ_THUNDERQUILL, {"dialogs", scene, "--object", "Cloud", "--workdir", folder},
+    return RunProgram(TQ_THUNDERQUILL, {"dialogs", scene, "--object", "Cloud", "--in-place", "--workdir", folder},
                       folder);
   });
   const DWORD ui = WaitForAnotherProcessDialog();
