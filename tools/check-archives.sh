@@ -50,7 +50,7 @@ render_example() {
   grep -q "rendered 6 frames of 3 objects to render: 18 files" <<<"$out" ||
     fail "unexpected render summary: $out"
   [ -s "$user/render/index.html" ] || fail "the render wrote no render/index.html"
-  echo "   render of the example: $(head -1 <<<"$out")"
+  echo "   render of the example: $(grep "^rendered" <<<"$out")"
 }
 
 elf_stripped() {
