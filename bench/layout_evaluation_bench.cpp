@@ -97,7 +97,7 @@ struct Evaluation {
     if (!session) return;
     source = scene.findByName("Source")->id;
     const auto file = session->evaluate(source, kFrame);
-    if (file) tq::ReadWholeFile(*file, bytes);
+    if (file) tq::ReadWholeFile(*file, bytes, 64u << 20);
   }
   tqhost::ScopedWorkingDirectory folder;
   tqhost::Scene scene;
@@ -179,7 +179,7 @@ void BM_ObjectFileWriteVsFloor(benchmark::State& state) {
   const std::string built = Scratch::Folder() + "/builder.lwo";
   const std::string floor = Scratch::Folder() + "/floor.lwo";
   std::string check;
-  if (!BuilderWrite(built, bolts) || !tq::ReadWholeFile(built, check) || check != e.bytes) {
+  if (!BuilderWrite(built, bolts) || !tq::ReadWholeFile(built, check, 64u << 20) || check != e.bytes) {
     state.SkipWithError("the builder does not write the evaluation's bytes");
     return;
   }

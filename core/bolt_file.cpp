@@ -53,7 +53,7 @@ std::string WriteBoltFile(const BoltParameters& r) {
 
 bool ReadBoltFileAt(const std::string& path, BoltParameters& record) {
   std::string text;
-  return ReadWholeFile(path, text) && ReadBoltFile(text, record);
+  return ReadWholeFile(path, text, kMaxBoltFileBytes) && ReadBoltFile(text, record);
 }
 
 bool WriteBoltFileAt(const std::string& path, const BoltParameters& record) {

@@ -3,6 +3,7 @@
 // six significant digits in the C locale; integers are read with base prefixes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@
 namespace tq {
 
 inline constexpr const char* kBoltFileToken = "Thunderquill_Object_File";
+
+// The largest bolt file read: 65535 control points of three reals each, written "%g" (at most
+// 13 characters and a separator), and the few other values fit with room to spare; a larger
+// file is treated as one that cannot be read.
+inline constexpr std::size_t kMaxBoltFileBytes = 4u << 20;
 
 // False when the first token is not exactly the header token; the record is then untouched.
 // Otherwise the point list is emptied and the file read into the record until the first

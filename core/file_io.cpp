@@ -1,32 +1,115 @@
 #include "file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace tq {
+
 namespace {
+
+#ifdef _WIN32
+// Sizes beyond 2 GiB must be told too, in 32-bit builds as well.
+using FileInfo = struct _stat64;
+int StatFile(const char* path, FileInfo& info) { return _stat64(path, &info); }
+constexpr int kCreateFlags = _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY;
+int OpenNew(const char* path) { return _open(path, kCreateFlags, _S_IREAD | _S_IWRITE); }
+long WriteSome(int fd, const char* data, std::size_t n) {
+  return _write(fd, data, unsigned(n > (1u << 30) ? (1u << 30) : n));
+}
+bool SyncFile(int fd) { return _commit(fd) == 0; }
+int CloseFile(int fd) { return _close(fd); }
+unsigned ProcessId() { return unsigned(_getpid()); }
+// Windows has no way to flush a folder's entries: the rename is the file system's to keep.
+void SyncFolderOf(const std::string&) {}
+#else
+using FileInfo = struct stat;
+int StatFile(const char* path, FileInfo& info) { return stat(path, &info); }
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+int OpenNew(const char* path) { return open(path, kCreateFlags, 0666); }
+long WriteSome(int fd, const char* data, std::size_t n) { return long(write(fd, data, n)); }
+bool SyncFile(int fd) { return fsync(fd) == 0; }
+int CloseFile(int fd) { return close(fd); }
+unsigned ProcessId() { return unsigned(getpid()); }
+// The rename is durable only once the folder's entries are on disk too.
+void SyncFolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)fsync(fd);
+  close(fd);
+}
+#endif
 
 std::string Reason(int error) { return std::strerror(error); }
 
 // What stands at path when it is there but is not a regular file.
-std::string NotAFile(const struct stat& info) {
+std::string NotAFile(const FileInfo& info) {
   return S_ISDIR(info.st_mode) ? Reason(EISDIR) : "not a regular file";
 }
 
-}  // namespace
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::string why;
-  return ReadWholeFile(path, out, why);
+// Creates a new temporary file beside path that no one else has open; -1 when none can be made.
+int CreateTemporary(const std::string& path, std::string& temp) {
+  const auto clock = unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (unsigned attempt = 0; attempt < 64; ++attempt) {
+    char part[40];
+    std::snprintf(part, sizeof part, "-%x-%x", ProcessId(), (clock + attempt * 2654435761u));
+    temp = path + kReplaceSuffix + part;
+    const int fd = OpenNew(temp.c_str());
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string& why) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const long n = WriteSome(fd, data.data(), data.size());
+    if (n <= 0) return false;
+    data.remove_prefix(std::size_t(n));
+  }
+  return true;
+}
+
+#ifdef _WIN32
+std::string PlatformText(std::string_view data) {
+  std::string out;
+  out.reserve(data.size() + data.size() / 16);
+  for (char c : data) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+#endif
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+  std::string why;
+  return ReadWholeFile(path, out, maxBytes, why);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes,
+                   std::string& why) {
+  FileInfo info{};
+  if (StatFile(path.c_str(), info) != 0) {
     why = Reason(errno);
     return false;
   }
@@ -34,6 +117,11 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& why) 
     why = NotAFile(info);
     return false;
   }
+  const auto tooLarge = [&] {
+    why = "larger than " + std::to_string(maxBytes) + " bytes";
+    return false;
+  };
+  if (info.st_size < 0 || std::uintmax_t(info.st_size) > maxBytes) return tooLarge();
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     why = Reason(errno);
@@ -43,50 +131,65 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& why) 
   // stream would otherwise ask for again, and one read takes the whole file.
   std::setvbuf(f, nullptr, _IONBF, 0);
   std::string data;
-  std::size_t size = info.st_size > 0 ? std::size_t(info.st_size) : 0;
+  std::size_t size = std::size_t(info.st_size);
+  bool over = false;
   errno = 0;
   for (;;) {
-    // One byte more than expected, so a file that is as long as it said ends in this read.
+    // One byte more than expected, so a file that is as long as it said ends in this read;
+    // never more than one byte past the bound, so a file that grew since is told too.
     const std::size_t at = data.size();
-    data.resize(at + size + 1);
-    const std::size_t n = std::fread(data.data() + at, 1, size + 1, f);
+    const std::size_t want = std::min(size + 1, maxBytes + 1 - at);
+    data.resize(at + want);
+    const std::size_t n = std::fread(data.data() + at, 1, want, f);
     data.resize(at + n);
-    if (n < size + 1) break;
+    if (data.size() > maxBytes) {
+      over = true;
+      break;
+    }
+    if (n < want) break;
     size = 65536;  // it grew since the stat
   }
-  const bool ok = !std::ferror(f);
-  if (!ok) why = Reason(errno ? errno : EIO);
+  const bool failed = std::ferror(f) != 0;
+  const int error = errno ? errno : EIO;
   std::fclose(f);
-  if (ok) out.swap(data);
-  return ok;
+  if (over) return tooLarge();
+  if (failed) {
+    why = Reason(error);
+    return false;
+  }
+  out.swap(data);
+  return true;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode) {
+bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode, Flush flush) {
   std::string why;
-  return ReplaceFile(path, data, mode, why);
+  return ReplaceFile(path, data, mode, why, flush);
 }
 
 bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
-                 std::string& why) {
-  struct stat info {};
+                 std::string& why, Flush flush) {
+  FileInfo info{};
   // A folder (or anything else that is not a file) standing at the name is left alone.
-  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (StatFile(path.c_str(), info) == 0 && !S_ISREG(info.st_mode)) {
     why = NotAFile(info);
     return false;
   }
-  const std::string temp = path + kReplaceSuffix;
-  std::FILE* f = std::fopen(temp.c_str(), mode == FileMode::Text ? "w" : "wb");
-  if (!f) {
+  std::string temp;
+  const int fd = CreateTemporary(path, temp);
+  if (fd < 0) {
     why = Reason(errno);
     return false;
   }
-  // Unbuffered: one write of the whole data, and no stat of the new file for a buffer size.
-  std::setvbuf(f, nullptr, _IONBF, 0);
+#ifdef _WIN32
+  const std::string text = mode == FileMode::Text ? PlatformText(data) : std::string();
+  if (mode == FileMode::Text) data = text;
+#else
+  (void)mode;
+#endif
   errno = 0;
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = (std::fflush(f) == 0) && ok;
+  bool ok = WriteAll(fd, data) && (flush == Flush::NotNow || SyncFile(fd));
   if (!ok) why = Reason(errno ? errno : EIO);
-  if (std::fclose(f) != 0 && ok) {
+  if (CloseFile(fd) != 0 && ok) {
     why = Reason(errno ? errno : EIO);
     ok = false;
   }
@@ -98,8 +201,12 @@ bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
     ok = !ec;
     if (!ok) why = ec.message();
   }
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  if (!ok) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  if (flush == Flush::ToDisk) SyncFolderOf(path);
+  return true;
 }
 
 }  // namespace tq

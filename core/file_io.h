@@ -1,28 +1,41 @@
-// Whole-file reading and safe replacement of files the modules write. A replaced file is
-// written under a temporary name in the same folder and renamed over the old one only when
-// complete, so a full disk or a crash never leaves a half-written file in place of a good one.
-// The forms with why give the system's reason for a failure ("No such file or directory",
-// "Is a directory", "Permission denied", "No space left on device"), from the failed call.
+// Whole-file reading with a size bound, and safe replacement of files. A replaced file is
+// written under a temporary name of its own in the same folder (created exclusively, so no
+// other writer, in this process or another, can share it) and renamed over the old one only
+// when complete, so a full disk, a crash or a second writer never leaves a half-written file
+// in place of a good one. The forms with why give the system's reason for a failure ("No such
+// file or directory", "Is a directory", "Permission denied", "No space left on device"), from
+// the failed call.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tq {
 
-// The bytes of the file; false when it cannot be opened or is not a regular readable file.
-bool ReadWholeFile(const std::string& path, std::string& out);
-bool ReadWholeFile(const std::string& path, std::string& out, std::string& why);
+// The bytes of the file, read only when it holds at most maxBytes (checked from its size
+// before reading, and while reading for files whose size changes meanwhile). False when it
+// cannot be opened, is not a regular readable file or is larger; out is then untouched.
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes);
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes,
+                   std::string& why);
 
 enum class FileMode { Text, Binary };
 
-// ReplaceFile writes to path + this suffix first, in the same folder, then renames.
+// Whether the bytes reach the disk before the rename. Files a person keeps are flushed;
+// working files read back at once, and files of a run that the run flushes together at its
+// end, are not.
+enum class Flush { ToDisk, NotNow };
+
+// Temporary names are path + this suffix + a part unique to the process and the attempt.
 inline constexpr const char* kReplaceSuffix = ".tq-new";
 
 // Writes data to path (text mode translates '\n' to the platform's line ending). On any
-// failure returns false and leaves whatever stood at path untouched.
-bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode);
+// failure returns false, leaves whatever stood at path untouched and removes its temporary
+// file.
 bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
-                 std::string& why);
+                 Flush flush = Flush::ToDisk);
+bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
+                 std::string& why, Flush flush = Flush::ToDisk);
 
 }  // namespace tq

@@ -282,7 +282,7 @@ bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
 
 bool ReadLwobFile(const std::string& path, LwobObject& object, std::string& error) {
   std::string bytes, why;
-  if (!tq::ReadWholeFile(path, bytes, why)) {
+  if (!tq::ReadWholeFile(path, bytes, kMaxObjectFileBytes, why)) {
     error = "cannot read " + path + ": " + why;
     return false;
   }

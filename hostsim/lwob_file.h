@@ -48,6 +48,10 @@ struct LwobObject {
 // containing a zero byte, a chunk larger than 32 bits can count).
 bool WriteLwob(const LwobObject& object, std::string& bytes, std::string& error);
 
+// The largest object file read by name: 65536 points (768 KiB) and polygons of 16-bit point
+// numbers leave room to spare, and a frame's object is far smaller.
+inline constexpr std::size_t kMaxObjectFileBytes = 64u << 20;
+
 // Parses the bytes of an LWOB file (no message is made unless it fails). Unknown chunks are
 // skipped. Detail polygons (those after
 // a negative surface number) are read as ordinary polygons with the positive surface number.

@@ -91,7 +91,7 @@ class FrameEvaluation {
     if (bolt && builder_.fits(CountNodes(*bolt))) EmitBolt(module_, builder_, *bolt);
   }
 
-  void run() {
+  bool run() {
     Candidate c{};
     if (mode_ == kStrikeAllTargets) {
       for (const TargetPtr& target : instance_.targets)
@@ -112,7 +112,7 @@ class FrameEvaluation {
       if (!candidates.empty())
         strike(candidates[OneTargetIndex(frame_, object_, candidates.size())]);
     }
-    builder_.Finish();
+    return builder_.Finish();
   }
 
  private:
@@ -137,25 +137,25 @@ class FrameEvaluation {
 
 }  // namespace
 
-void EvaluateInstance(BoltInstance& instance, LWObjReplacementAccess& access,
+bool EvaluateInstance(BoltInstance& instance, LWObjReplacementAccess& access,
                       LayoutModule& layout) {
   ModuleState* module = instance.module;
   if (!module || !module->hostGlobal || !CanEnumerateItems(instance) || !instance.itemInfo->param)
-    return;
+    return false;
   const std::int32_t count = CountSceneItems(*instance.itemInfo);
   if (count != layout.lastItemCount) {
     ValidateTargets(instance, false);
     layout.lastItemCount = count;
   }
-  if (instance.StrikeMode < kStrikeAllTargets || instance.StrikeMode > kStrikeOneTarget) return;
+  if (instance.StrikeMode < kStrikeAllTargets || instance.StrikeMode > kStrikeOneTarget) return false;
   instance.sceneInfo =
       static_cast<const LWSceneInfo*>(module->hostGlobal(LW_SCENE_INFO_NAME, LW_GLOBAL_TRANSIENT));
-  if (!instance.sceneInfo) return;
+  if (!instance.sceneInfo) return false;
   // Without a usable frame rate there is no next frame: positions are taken at the frame.
   const double fps = instance.sceneInfo->framesPerSecond;
   const double step = fps > 0.0 && std::isfinite(fps) ? 1.0 / fps : 0.0;
   access.newFilename = instance.Name;
-  FrameEvaluation(instance, *module, access, step).run();
+  return FrameEvaluation(instance, *module, access, step).run();
 }
 
 }  // namespace tq

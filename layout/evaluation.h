@@ -17,7 +17,9 @@
 
 namespace tq {
 
-// Throws only std::bad_alloc; the object file is then not written.
-void EvaluateInstance(BoltInstance& instance, LWObjReplacementAccess& access, LayoutModule& layout);
+// True when the object file was written. When it was not (it could not be created, or there
+// was nothing to build) the host still has the name, as it always does, and whatever stands
+// there is not this frame's. Throws only std::bad_alloc; the object file is then not written.
+bool EvaluateInstance(BoltInstance& instance, LWObjReplacementAccess& access, LayoutModule& layout);
 
 }  // namespace tq

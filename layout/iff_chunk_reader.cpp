@@ -7,9 +7,9 @@
 
 namespace tq {
 
-bool IffChunkReader::ReadChunks(const std::string& fileName) {
+bool IffChunkReader::ReadChunks(const std::string& fileName, std::size_t maxBytes) {
   std::string bytes;
-  if (!ReadWholeFile(fileName, bytes)) {
+  if (!ReadWholeFile(fileName, bytes, maxBytes)) {
     file_.clear();
     chunks_.clear();
     return false;

@@ -14,8 +14,9 @@ namespace tq {
 
 class IffChunkReader {
  public:
-  // Reads the file; false (and no chunks) when it cannot be read or is not a FORM file.
-  bool ReadChunks(const std::string& fileName);
+  // Reads the file; false (and no chunks) when it cannot be read, holds more than maxBytes
+  // or is not a FORM file.
+  bool ReadChunks(const std::string& fileName, std::size_t maxBytes);
   // The same from bytes in memory.
   bool ReadChunksFrom(std::string bytes);
 

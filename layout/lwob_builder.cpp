@@ -102,7 +102,8 @@ std::string LwobBuilder::objectBytes() const {
 }
 
 bool LwobBuilder::Finish() {
-  const bool written = ReplaceFile(fileName_, objectBytes(), FileMode::Binary);
+  // Read back by the host at once and rewritten every frame: not worth a flush to disk.
+  const bool written = ReplaceFile(fileName_, objectBytes(), FileMode::Binary, Flush::NotNow);
   points_ = {};
   polygons_ = {};
   polygonCount_ = 0;

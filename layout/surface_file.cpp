@@ -1,13 +1,12 @@
 #include "surface_file.h"
 
 #include <cstring>
-#include <limits>
 
 namespace tq {
 
 std::unique_ptr<SurfaceBlock> LoadSurfaceBlock(const std::string& path) {
   IffChunkReader reader;
-  reader.ReadChunks(path);
+  reader.ReadChunks(path, kMaxSurfaceFileBytes);
   return SurfaceBlockFrom(reader);
 }
 
@@ -15,8 +14,7 @@ std::unique_ptr<SurfaceBlock> SurfaceBlockFrom(const IffChunkReader& reader) {
   auto block = std::make_unique<SurfaceBlock>();
   bool found = false;
   const std::string_view data = reader.FindChunk("SURF", found);
-  // The byte count is a signed 32-bit field; a larger chunk cannot be carried.
-  if (!found || data.size() > std::size_t(std::numeric_limits<std::int32_t>::max())) {
+  if (!found || data.size() > kMaxSurfaceChunkBytes) {
     std::memcpy(block->name, "Default", 8);
     return block;
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bolt_file.h"
 #include "bolt_generator.h"
 #include "complete_bolt_file.h"
 #include "file_io.h"
@@ -19,7 +20,7 @@ void LoadBoltObject(ModuleState& state) {
   LWObjectImport* import = state.loaderLocal;
   if (!import || !import->filename) return;
   std::string text;
-  if (!ReadWholeFile(import->filename, text)) return;
+  if (!ReadWholeFile(import->filename, text, kMaxBoltFileBytes)) return;
 
   BoltParameters loaded = state.defaults;
   switch (ReadCompleteBoltFile(text, loaded)) {

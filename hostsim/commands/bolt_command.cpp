@@ -99,7 +99,7 @@ int StartingMesh(const BoltOptions& o, Mesh& mesh) {
     PointSelection selection;
     if (!ParsePointSelection(o.select, selection, error)) return Fail(2, error);
     std::string bytes, why;
-    if (!tq::ReadWholeFile(selection.file, bytes, why))
+    if (!tq::ReadWholeFile(selection.file, bytes, kMaxObjectFileBytes, why))
       return Fail(1, "cannot read " + selection.file + ": " + why);
     LwobObject object;
     if (!ReadLwob(bytes, object, error)) {

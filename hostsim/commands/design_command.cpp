@@ -54,7 +54,7 @@ int Fail(int code, const std::string& message) {
 // 0 when read, else the exit status with the reason in error.
 int ReadRecipe(const std::string& path, DesignRecipe& recipe, std::string& error) {
   std::string text, why;
-  if (!tq::ReadWholeFile(path, text, why)) {
+  if (!tq::ReadWholeFile(path, text, tq::kMaxBoltFileBytes, why)) {
     error = "cannot read " + path + ": " + why;
     return 1;
   }

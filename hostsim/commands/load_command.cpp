@@ -53,7 +53,7 @@ int RunLoadCommand(int argc, char** argv) {
 
   // The host reads the file too, to say what is wrong with one the loader refuses.
   std::string bytes, why;
-  if (!tq::ReadWholeFile(file, bytes, why)) return Fail(1, "cannot read " + file + ": " + why);
+  if (!tq::ReadWholeFile(file, bytes, tq::kMaxBoltFileBytes, why)) return Fail(1, "cannot read " + file + ": " + why);
 
   // The module opens the file from the working folder: hand it a path that stays valid.
   ObjectImport import(AbsolutePath(file));

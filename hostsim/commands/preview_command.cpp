@@ -37,7 +37,7 @@ int RunPreviewCommand(int argc, char** argv) {
   if (input.empty()) return args.usage("no object file given");
   if (output.empty()) return args.usage("--out FILE.svg is required");
   std::string bytes, error, why;
-  if (!tq::ReadWholeFile(input, bytes, why)) {
+  if (!tq::ReadWholeFile(input, bytes, kMaxObjectFileBytes, why)) {
     std::fprintf(stderr, "thunderquill preview: cannot read %s: %s\n", input.c_str(), why.c_str());
     return 1;
   }

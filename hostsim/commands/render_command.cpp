@@ -1,13 +1,18 @@
 // thunderquill render: a scene evaluated frame by frame by the Layout module, the object file
 // of every carrying object and frame collected in one folder.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "commands.h"
 #include "core/file_io.h"
+#include "file_status.h"
+#include "folder_lock.h"
 #include "layout_session.h"
 #include "make_folders.h"
 #include "option_reader.h"
@@ -79,7 +84,9 @@ const char kRenderHelp[] =
     "Ranges of 100 frames or more report progress on stderr. A line on stdout sums up the\n"
     "frames, the bolts (chains that start at their source's origin) and the points of the\n"
     "copied files; with --preview a second line counts the pictures. An object file the\n"
-    "module named that is missing, damaged or cannot be copied is reported (exit status 1).\n";
+    "module named that is missing, stale (not written for that frame), damaged or cannot be\n"
+    "copied is reported (exit status 1); so is a working or output folder that another run\n"
+    "keeps for longer than 2 seconds (see README: what runs may share).\n";
 
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "thunderquill render: %s\n", message.c_str());
@@ -164,6 +171,41 @@ std::string Count(std::size_t n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
+// How long a run waits for another run to leave a folder it needs.
+constexpr std::chrono::milliseconds kLockPatience{2000};
+
+// Locks folder for the run. A folder no lock can be made in is used all the same, with a
+// note: nothing can be written there, by this run or another. False when another run has it.
+bool LockFolder(const std::string& folder, std::unique_ptr<FolderLock>& lock, std::string& error) {
+  lock = std::make_unique<FolderLock>(folder, kLockPatience);
+  if (lock->state() == FolderLock::State::InUse) {
+    error = lock->message();
+    return false;
+  }
+  if (lock->state() == FolderLock::State::Unavailable)
+    std::fprintf(stderr, "thunderquill render: note: %s; runs sharing it are not kept apart\n",
+                 lock->message().c_str());
+  return true;
+}
+
+// The file clock once it has moved on from now: every file written before this call has an
+// earlier time than it, every file written after it none earlier (where the file system keeps
+// the clock's precision). The clock moves at least every few milliseconds.
+std::int64_t FileClockAfterNow() {
+  const std::int64_t now = FileClockNow();
+  std::int64_t later = now;
+  for (int tries = 0; tries < 100 && later == now; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    later = FileClockNow();
+  }
+  return later;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
 void Report(const char* what, const std::vector<std::string>& lines) {
   constexpr std::size_t kShown = 20;
   for (std::size_t i = 0; i < lines.size() && i < kShown; ++i)
@@ -211,6 +253,16 @@ int RunRenderCommand(int argc, char** argv) {
     return Fail(1, "cannot write in the working folder " +
                        (o.workdir.empty() ? CurrentDirectory() : o.workdir) + ": " + why +
                        " (the module writes its object files there)");
+  // The module reads and writes its own files in the working folder for the whole session,
+  // and the frames go to the output folder: no other run may share either meanwhile.
+  const std::string workFolder = CurrentDirectory();
+  std::unique_ptr<FolderLock> workLock, outLock;
+  const std::int64_t clockStart = FileClockAfterNow();
+  if (!LockFolder(workFolder.empty() ? "." : workFolder, workLock, error)) return Fail(1, error);
+  // A file system that keeps coarser times than the clock stamps the lock earlier.
+  const std::int64_t runStart = workLock->state() == FolderLock::State::Held
+                                    ? std::min(clockStart, workLock->stamp())
+                                    : clockStart;
 
   std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
   if (!session) return Fail(1, error);
@@ -218,6 +270,7 @@ int RunRenderCommand(int argc, char** argv) {
   if (warn(surfaces)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
   warnings.insert(warnings.end(), surfaces.begin(), surfaces.end());
   if (!MakeFolders(out, error)) return Fail(1, error);
+  if (!SameFolder(out, workFolder) && !LockFolder(out, outLock, error)) return Fail(1, error);
   if (!o.cold) {
     const std::size_t warmed = WarmUp(*session, scene.firstFrame, range.step, range.first);
     if (warmed > 0 && !o.quiet)
@@ -240,7 +293,7 @@ int RunRenderCommand(int argc, char** argv) {
       strikes.record(frame, carrier, object,
                      o.out + "/" + std::filesystem::path(file).filename().string());
     };
-  const RenderResult result = RenderFrames(*session, range, out, stderr, observe);
+  const RenderResult result = RenderFrames(*session, range, out, runStart, stderr, observe);
   if (!saveScene.empty()) {
     session->saveScene();
     if (!MakeParentFolders(saveScene, error) || !SaveSceneFile(saveScene, scene, error))

@@ -81,8 +81,9 @@ bool ReadDesignFile(const std::string& folder, const std::string& name, std::str
     error = path + ": larger than " + std::to_string(kMaxDesignFileBytes) + " bytes";
     return false;
   }
-  if (!tq::ReadWholeFile(path, text)) {
-    error = path + ": cannot be read (" + std::strerror(errno) + ")";
+  std::string why;
+  if (!tq::ReadWholeFile(path, text, kMaxDesignFileBytes, why)) {
+    error = path + ": cannot be read (" + why + ")";
     return false;
   }
   return true;

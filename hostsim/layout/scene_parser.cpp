@@ -343,7 +343,7 @@ SceneLoad LoadSceneFile(const std::string& path, Scene& scene, std::string& text
     return SceneLoad::NotAScene;
   }
   std::string why;
-  if (!tq::ReadWholeFile(path, text, why)) {
+  if (!tq::ReadWholeFile(path, text, kMaxSceneBytes, why)) {
     error = "cannot read the scene file " + path + ": " + why;
     return SceneLoad::CannotRead;
   }

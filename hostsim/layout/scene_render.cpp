@@ -1,10 +1,13 @@
 #include "scene_render.h"
 
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "bolt_census.h"
 #include "core/file_io.h"
+#include "file_status.h"
+#include "flush_files.h"
 #include "lwob_file.h"
 #include "place_file.h"
 
@@ -22,6 +25,43 @@ std::string SafeStem(const std::string& name) {
   // Leading dots would hide the file or name a folder.
   if (out.empty() || out[0] == '.') out.insert(0, "_");
   return out;
+}
+
+// The host's memory of the files it has read this run, to tell a file written for this frame
+// from one left standing by an evaluation that could not write.
+class FreshFiles {
+ public:
+  explicit FreshFiles(std::int64_t runStart) : runStart_(runStart) {}
+
+  // The file's bytes when it was written for this evaluation; else false and why.
+  bool read(const std::string& path, std::string& bytes, std::string& why) {
+    const std::optional<FileStatus> now = StatusOfFile(path, why);
+    if (!now) return false;
+    const auto seen = seen_.find(path);
+    if (seen != seen_.end() && seen->second.sameFileAs(*now)) {
+      why = "it was not written for this frame (it still holds an earlier frame's object)";
+      return false;
+    }
+    if (seen == seen_.end() && now->written < runStart_) {
+      why = "it was not written for this frame (it is older than this run)";
+      return false;
+    }
+    seen_[path] = *now;
+    if (!tq::ReadWholeFile(path, bytes, kMaxObjectFileBytes, why)) return false;
+    return true;
+  }
+
+ private:
+  std::int64_t runStart_;
+  std::map<std::string, FileStatus> seen_;
+};
+
+// A file whose FORM length does not account for every byte was cut off or overwritten.
+bool IsWhole(const std::string& bytes) {
+  if (bytes.size() < 8) return false;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::uint64_t length = (std::uint64_t(b[4]) << 24) | (b[5] << 16) | (b[6] << 8) | b[7];
+  return length + 8 == bytes.size();
 }
 
 std::string FrameText(std::int32_t frame) {
@@ -55,9 +95,11 @@ std::vector<std::string> OutputStems(LayoutSession& session) {
 }
 
 RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
-                          const std::string& outFolder, std::FILE* progress,
-                          const FrameObserver& observe) {
+                          const std::string& outFolder, std::int64_t runStart,
+                          std::FILE* progress, const FrameObserver& observe) {
   RenderResult result;
+  FreshFiles fresh(runStart);
+  std::vector<std::string> copies;
   const std::vector<LWItemID> objects = session.carriers();
   const std::vector<std::string> stems = OutputStems(session);
   const std::size_t total = range.count();
@@ -75,28 +117,33 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
         continue;
       }
       std::string bytes, why;
-      if (!tq::ReadWholeFile(*file, bytes, why)) {
-        result.problems.push_back(where() + ": the module named " + *file +
-                                  ", which cannot be read: " + why);
+      if (!fresh.read(*file, bytes, why)) {
+        result.problems.push_back(where() + ": the module named " + *file + ", which cannot be " +
+                                  "taken: " + why);
+        continue;
+      }
+      if (!IsWhole(bytes)) {
+        result.problems.push_back(where() + ": " + *file + " is not whole: its FORM length does " +
+                                  "not match its " + std::to_string(bytes.size()) + " bytes");
         continue;
       }
       LwobObject object;
       std::string error;
-      const bool valid = ReadLwob(bytes, object, error);
-      if (valid) {
-        const BoltCensus census = CountBolts(object);
-        result.bolts += census.bolts;
-        result.points += census.points;
-      } else {
+      if (!ReadLwob(bytes, object, error)) {
         result.problems.push_back(where() + ": " + *file + " is not a valid object file: " + error);
+        continue;
       }
+      const BoltCensus census = CountBolts(object);
+      result.bolts += census.bolts;
+      result.points += census.points;
       const std::string out = outFolder + "/" + stems[k] + "." + FrameText(frame) + ".lwo";
       if (PlaceFile(*file, out, bytes, why) == Placement::Failed) {
         result.problems.push_back(where() + ": cannot write " + out + ": " + why);
         continue;
       }
+      copies.push_back(out);
       ++result.files;
-      if (valid && observe) observe(frame, k, object, out);
+      if (observe) observe(frame, k, object, out);
     }
     ++result.frames;
     if (progress && every && (result.frames % every == 0 || result.frames == total)) {
@@ -105,6 +152,8 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
       std::fflush(progress);
     }
   }
+  std::string error;
+  if (!FlushFiles(copies, error)) result.problems.push_back(error);
   return result;
 }
 

@@ -5,6 +5,13 @@
 // platform allows, else a copy: place_file.h). The object's name is made safe for a file
 // name (characters other than letters, digits, '.', '_' and '-' become '_'); a name that
 // would clash with an earlier object's gets the item identifier appended.
+//
+// A named file is taken only when it was written for this frame: it must be a new file since
+// the host last read that name in this run (a file renamed into place is a new one), written
+// no earlier than the run began when the name is new, readable within the object-file bound,
+// complete (its FORM length accounts for every byte) and a valid object. Otherwise the frame
+// is a problem naming the file and the reason, and nothing is copied. The copies are flushed
+// to disk together once the frames are done.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +37,8 @@ struct RenderResult {
   std::size_t files = 0;  // object files placed
   std::size_t bolts = 0;
   std::size_t points = 0;
-  std::vector<std::string> problems;  // one line each: a file missing or not a valid object
+  // One line each: a file missing, stale, damaged or not copied, or the copies not flushed.
+  std::vector<std::string> problems;
   std::vector<std::string> notes;     // frames for which the module named no file
 };
 
@@ -40,11 +48,12 @@ using FrameObserver = std::function<void(std::int32_t frame, std::size_t carrier
                                          const LwobObject& object, const std::string& file)>;
 
 // outFolder must exist and be absolute or relative to the current (working) directory.
-// Progress goes to progress (may be null) for ranges of kProgressFrames frames or more.
+// runStart is when the run began, in file-time ticks (file_status.h). Progress goes to
+// progress (may be null) for ranges of kProgressFrames frames or more.
 inline constexpr std::size_t kProgressFrames = 100;
 RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
-                          const std::string& outFolder, std::FILE* progress,
-                          const FrameObserver& observe = {});
+                          const std::string& outFolder, std::int64_t runStart,
+                          std::FILE* progress, const FrameObserver& observe = {});
 
 // The file name stem for each carrying object, in the order of session.carriers().
 std::vector<std::string> OutputStems(LayoutSession& session);

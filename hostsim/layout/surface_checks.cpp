@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "core/surface_bounds.h"
 #include "saved_targets.h"
 
 namespace tqhost {
@@ -50,17 +51,31 @@ std::string SurfaceFileProblem(const std::string& path) {
   if (std::fseek(f.get(), 0, SEEK_END) != 0) return "cannot be read (it cannot be searched)";
   const long size = std::ftell(f.get());
   if (size < 0) return "cannot be read (its size is unknown)";
+  if (std::uint64_t(size) > tq::kMaxSurfaceFileBytes)
+    return "is larger than a surface file can be (" + std::to_string(size) + " bytes, at most " +
+           std::to_string(tq::kMaxSurfaceFileBytes) + ")";
   const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t(size), 8 + std::uint64_t(BigEndian32(header + 4)));
   std::uint64_t at = 12;
+  // The module takes the last complete SURF chunk.
+  bool found = false;
+  std::uint64_t surfLength = 0;
   while (at + 8 <= end) {
     unsigned char chunk[8];
     if (std::fseek(f.get(), long(at), SEEK_SET) != 0 || std::fread(chunk, 1, 8, f.get()) != 8) break;
     const std::uint64_t length = BigEndian32(chunk + 4);
     if (at + 8 + length > std::uint64_t(size)) break;  // a chunk the file cuts short is not read
-    if (std::memcmp(chunk, "SURF", 4) == 0) return "";
+    if (std::memcmp(chunk, "SURF", 4) == 0) {
+      found = true;
+      surfLength = length;
+    }
     at += 8 + length + (length & 1);
   }
-  return "has no SURF chunk";
+  if (!found) return "has no SURF chunk";
+  if (surfLength > tq::kMaxSurfaceChunkBytes)
+    return "is damaged: its SURF chunk holds " + std::to_string(surfLength) +
+           " bytes, more than any surface description (at most " +
+           std::to_string(tq::kMaxSurfaceChunkBytes) + ")";
+  return "";
 }
 
 HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,

@@ -1,6 +1,7 @@
 // The checks of the surfaces the module's targets wear, made once the blocks are loaded so
-// that surfaces given by default.tgt count too: a surface file that is missing, is not IFF or
-// has no "SURF" chunk (the bolts then wear "Default"), and, one note per object, targets
+// that surfaces given by default.tgt count too: a surface file that is missing, too large,
+// is not IFF, has no "SURF" chunk or one too large to be a surface (the bolts then wear
+// "Default"), and, one note per object, targets
 // without a surface in a scene where others have one (they wear the surface of the strike
 // before them). File names are taken from the current directory, as the module takes them.
 #pragma once
@@ -20,7 +21,7 @@ HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
                            const std::vector<std::vector<std::string>>& loaded);
 
 // Why the module would find no surface in the file, or "" when it has a complete "SURF"
-// chunk. Reads only chunk headers.
+// chunk within the surface bounds (core/surface_bounds.h). Reads only chunk headers.
 std::string SurfaceFileProblem(const std::string& path);
 
 }  // namespace tqhost

@@ -12,6 +12,7 @@ Placement PlaceFile(const std::string& from, const std::string& to, std::string_
   namespace fs = std::filesystem;
   // Already there under that name: a rename onto the same file would leave the link behind.
   if (fs::path(from).lexically_normal() == fs::path(to).lexically_normal()) return Placement::Linked;
+  // One name per output file: the output folder's lock keeps other runs away from it.
   const std::string temp = to + kPlaceSuffix;
   std::error_code ec;
   fs::create_hard_link(from, temp, ec);
@@ -29,8 +30,9 @@ Placement PlaceFile(const std::string& from, const std::string& to, std::string_
     std::error_code ignored;
     fs::remove(temp, ignored);
   }
-  return tq::ReplaceFile(to, bytes, tq::FileMode::Binary, why) ? Placement::Copied
-                                                               : Placement::Failed;
+  return tq::ReplaceFile(to, bytes, tq::FileMode::Binary, why, tq::Flush::NotNow)
+             ? Placement::Copied
+             : Placement::Failed;
 }
 
 }  // namespace tqhost

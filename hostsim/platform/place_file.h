@@ -3,7 +3,8 @@
 // name of the same file (a hard link, made under to + kPlaceSuffix and renamed over to).
 // Where the platform or the file system cannot link (another file system, no link support,
 // a name that cannot be made), bytes, which must be the file's content as the caller read it,
-// are written the safe way (tq::ReplaceFile).
+// are written the safe way (tq::ReplaceFile). Neither is flushed to disk: the caller flushes
+// the files it placed when it is done (flush_files.h).
 //
 // The link is only sound for a file that is never written into again: the Layout module
 // replaces its object file every frame by renaming a new one over it, so the linked name

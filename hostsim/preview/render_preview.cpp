@@ -20,7 +20,8 @@ PreviewDrawing DrawFrame(const Scene& scene, std::int32_t frame,
     const SceneItem* item = scene.find(o.object);
     std::string bytes, error;
     LwobObject object;
-    if (!item || !tq::ReadWholeFile(out + "/" + FrameFileName(o.stem, frame, ".lwo"), bytes) ||
+    if (!item || !tq::ReadWholeFile(out + "/" + FrameFileName(o.stem, frame, ".lwo"), bytes,
+                                   kMaxObjectFileBytes) ||
         !ReadLwob(bytes, object, error))
       continue;
     const Pose pose = SampleMotion(item->keys, frame);

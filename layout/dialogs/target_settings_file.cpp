@@ -71,7 +71,7 @@ void ReadTargetSettingsText(TargetEntry& entry, std::string_view text) {
 void ReadTargetSettings(TargetEntry& entry, const std::string& fileName) {
   try {
     std::string text;
-    if (!ReadWholeFile(fileName, text)) return;
+    if (!ReadWholeFile(fileName, text, kMaxTargetSettingsBytes)) return;
     ReadTargetSettingsText(entry, text);
   } catch (...) {
     // Out of memory for the file's text: the entry keeps what it had.

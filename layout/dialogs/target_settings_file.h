@@ -2,12 +2,17 @@
 // value words. "default.tgt" in the current folder is read into every new TargetEntry.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "target_entry.h"
 
 namespace tq {
+
+// The largest settings file read: its keywords, a surface path and 251 "Strike" lines take
+// a few KiB; a larger file is treated as one that cannot be opened.
+inline constexpr std::size_t kMaxTargetSettingsBytes = 64u << 10;
 
 // Reads the file into entry, changing only the values it names; a missing file changes
 // nothing. Keywords are compared exactly; unknown words are skipped; a value that is not a

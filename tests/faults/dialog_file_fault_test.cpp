@@ -89,7 +89,7 @@ TEST_P(DialogFile, AFailedSaveSaysNothingMoreAndKeepsWhatStoodThere) {
     ASSERT_TRUE(in.ok()) << in.error();
     expected = SaveThroughDialogs(kind, good.dir() + "/" + FileName(kind));
     std::string written;
-    ASSERT_TRUE(tq::ReadWholeFile(good.dir() + "/" + FileName(kind), written));
+    ASSERT_TRUE(tq::ReadWholeFile(good.dir() + "/" + FileName(kind), written, 64u << 20));
     ASSERT_FALSE(written.empty());
   }
 

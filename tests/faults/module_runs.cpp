@@ -28,7 +28,7 @@ bool LayoutRun::evaluate(const std::string& object, std::int32_t frame, std::str
   if (!named) return false;
   file = *named;
   bytes.clear();
-  (void)tq::ReadWholeFile(file, bytes);
+  (void)tq::ReadWholeFile(file, bytes, 64u << 20);
   return true;
 }
 

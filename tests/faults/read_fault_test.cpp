@@ -1,7 +1,9 @@
 // Files the modules read by name that are not plain files: "default.tqo" at startup,
 // "default.tgt" for every new target, a target's surface file at every strike and a bolt file
 // the Modeler loads. A pipe with no writer, a folder, a link to /dev/zero, a link to itself
-// or to nothing must neither hang nor fill memory: each reads as a missing file.
+// or to nothing must neither hang nor fill memory: each reads as a missing file. So does a
+// file far beyond what its kind can hold (sparse, so that it costs no disk), though its
+// first bytes are good: it is refused before it is read.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +11,7 @@
 #include <ostream>
 
 #include "core/bolt_file.h"
+#include "core/file_io.h"
 #include "lwob_file.h"
 #include "module_runs.h"
 #include "object_import.h"
@@ -20,10 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Oddity { Pipe, Folder, DevZero, LinkToItself, DanglingLink };
+enum class Oddity { Pipe, Folder, DevZero, LinkToItself, DanglingLink, Oversized };
 
 void PrintTo(Oddity o, std::ostream* out) {
-  static const char* const kNames[] = {"Pipe", "Folder", "DevZero", "LinkToItself", "DanglingLink"};
+  static const char* const kNames[] = {"Pipe",         "Folder",       "DevZero",
+                                      "LinkToItself", "DanglingLink", "Oversized"};
   *out << kNames[int(o)];
 }
 
@@ -43,6 +47,20 @@ bool Make(Oddity o, const std::string& path) {
     case Oddity::DanglingLink:
       fs::create_symlink("no-such-file", path, ec);
       return !ec;
+    case Oddity::Oversized: {
+      // A good start for each kind of file, then 1 GiB of holes.
+      const std::string ext = fs::path(path).extension().string();
+      std::string start;
+      if (ext == ".tqo")
+        start = DistinctBoltFile();
+      else if (ext == ".tgt")
+        start = "SegLen 7\nBranches 3\n";
+      else
+        start = std::string("FORM\x40\0\0\x10SURFSURF\x40\0\0\0Huge\0\0", 28);
+      if (!tq::ReplaceFile(path, start, tq::FileMode::Binary)) return false;
+      fs::resize_file(path, std::uintmax_t(1) << 30, ec);
+      return !ec;
+    }
   }
   return false;
 }
@@ -108,7 +126,8 @@ TEST_P(OddFile, AsABoltFileIsNotOpened) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OddFile,
                          ::testing::Values(Oddity::Pipe, Oddity::Folder, Oddity::DevZero,
-                                           Oddity::LinkToItself, Oddity::DanglingLink),
+                                           Oddity::LinkToItself, Oddity::DanglingLink,
+                                           Oddity::Oversized),
                          [](const ::testing::TestParamInfo<Oddity>& kind) {
                            return ::testing::PrintToString(kind.param);
                          });

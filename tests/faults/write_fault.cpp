@@ -65,8 +65,6 @@ const char* FaultName(WriteFault fault) {
       return "DirectoryAtName";
     case WriteFault::DevFullAtName:
       return "DevFullAtName";
-    case WriteFault::FullDisk:
-      return "FullDisk";
     case WriteFault::SmallFullDisk:
       return "SmallFullDisk";
     case WriteFault::ReadOnlyFolder:
@@ -78,8 +76,8 @@ const char* FaultName(WriteFault fault) {
 }
 
 std::vector<WriteFault> RelativeNameFaults() {
-  return {WriteFault::DirectoryAtName, WriteFault::DevFullAtName, WriteFault::FullDisk,
-          WriteFault::SmallFullDisk, WriteFault::ReadOnlyFolder};
+  return {WriteFault::DirectoryAtName, WriteFault::DevFullAtName, WriteFault::SmallFullDisk,
+          WriteFault::ReadOnlyFolder};
 }
 
 std::vector<WriteFault> AllFaults() {
@@ -121,10 +119,6 @@ FaultyPlace::FaultyPlace(WriteFault fault, const std::string& name, const std::s
       fs::create_symlink("/dev/full", file, ec);
       ok = !ec;
       break;
-    case WriteFault::FullDisk:
-      fs::create_symlink("/dev/full", file + tq::kReplaceSuffix, ec);
-      ok = !ec && WriteBytes(file, earlier_);
-      break;
     case WriteFault::SmallFullDisk:
       ok = WriteBytes(file, earlier_) && FillUp(dir_);
       break;
@@ -156,7 +150,7 @@ bool FaultyPlace::intact(std::string& why) const {
   std::string bytes;
   switch (fault_) {
     case WriteFault::DirectoryAtName:
-      if (!fs::is_directory(file, ec) || !tq::ReadWholeFile(file + "/" + kInsideDirectory, bytes) ||
+      if (!fs::is_directory(file, ec) || !tq::ReadWholeFile(file + "/" + kInsideDirectory, bytes, 64u << 20) ||
           bytes != kInsideText) {
         why = "the folder at the name was changed";
         return false;
@@ -169,21 +163,24 @@ bool FaultyPlace::intact(std::string& why) const {
       }
       break;
     case WriteFault::NotAFolder:
-      if (!tq::ReadWholeFile(dir_ + "/blocker", bytes) || bytes != kBlockerText) {
+      if (!tq::ReadWholeFile(dir_ + "/blocker", bytes, 64u << 20) || bytes != kBlockerText) {
         why = "the file standing where the folder was wanted was changed";
         return false;
       }
       return true;
     default:
-      if (!tq::ReadWholeFile(file, bytes) || bytes != earlier_) {
+      if (!tq::ReadWholeFile(file, bytes, 64u << 20) || bytes != earlier_) {
         why = "the earlier file was lost or changed";
         return false;
       }
       break;
   }
-  if (fs::symlink_status(file + tq::kReplaceSuffix, ec).type() != fs::file_type::not_found) {
-    why = "a temporary file was left behind";
-    return false;
+  const std::string temporary = name_ + tq::kReplaceSuffix;
+  for (const auto& entry : fs::directory_iterator(dir_, ec)) {
+    if (entry.path().filename().string().rfind(temporary, 0) == 0) {
+      why = "a temporary file was left behind: " + entry.path().string();
+      return false;
+    }
   }
   return true;
 }

@@ -7,8 +7,8 @@
 // Tests run as root, where permissions stop nothing, so an unwritable folder is a read-only
 // file system and a full disk a 64 KiB one filled up, each mounted in a private mount
 // namespace of the test process; where mounting is not allowed those faults are skipped.
-// A link to /dev/full at the temporary name the writer uses stands for a full disk
-// everywhere.
+// (Writers make their temporary files under new names of their own, so no link planted
+// beforehand can stand for a full disk.)
 #pragma once
 
 #include <ostream>
@@ -20,7 +20,6 @@ namespace tqfault {
 enum class WriteFault {
   DirectoryAtName,  // a folder (holding a file) stands at the file's name
   DevFullAtName,    // the name is a link to /dev/full
-  FullDisk,         // the writer's temporary file lands on /dev/full
   SmallFullDisk,    // the folder is a 64 KiB file system, already full
   ReadOnlyFolder,   // the folder is a read-only file system
   NotAFolder,       // the file's folder is a regular file (only for full names)

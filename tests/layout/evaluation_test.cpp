@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "fixed_text.h"
 #include "random_source.h"
 #include "strike_selection.h"
+#include "surface_file.h"
 #include "test_support.h"
 
 namespace {
@@ -321,6 +323,46 @@ TEST_F(EvaluationTest, SurfaceFileReachesTheObject) {
   const LwobObject fallback = evaluate(1);
   EXPECT_EQ(fallback.surfaceNames, std::vector<std::string>{"Default"});
   EXPECT_EQ(fallback.surfChunks, std::vector<std::string>{""});
+}
+
+TEST_F(EvaluationTest, SurfacesBeyondTheirBoundsAreDamage) {
+  addTarget({1, 0, 0});
+  const std::string name("Big\0", 4);
+  const std::size_t atBound = tq::kMaxSurfaceChunkBytes - name.size() - 6;  // 6: a sub-chunk header
+  const struct {
+    const char* what;
+    std::string file;
+    const char* surface;
+  } cases[] = {
+      {"a SURF chunk at its bound", tqtest::Form("SURF", tqtest::Chunk("SURF", name + "TIMG" + std::string(2, '\0') + std::string(atBound, 'i'))), "Big"},
+      {"one byte over", tqtest::Form("SURF", tqtest::Chunk("SURF", name + "TIMG" + std::string(2, '\0') + std::string(atBound + 1, 'i'))), "Default"},
+      {"a file over its bound", tqtest::Form("SURF", tqtest::Chunk("SURF", name) + tqtest::Chunk("JUNK", std::string(tq::kMaxSurfaceFileBytes, 'j'))), "Default"},
+  };
+  for (const auto& c : cases) {
+    tqtest::WriteFile("big.srf", c.file);
+    tq::SetFixedText(instance->targets[0]->Surface, "big.srf");
+    const LwobObject obj = evaluate(1);
+    ASSERT_TRUE(obj.valid) << c.what << ": " << obj.error;
+    EXPECT_EQ(obj.surfaceNames, std::vector<std::string>{c.surface}) << c.what;
+    // Damage is never copied into the frame's object.
+    EXPECT_LE(lastBytes.size(), tq::kMaxSurfaceChunkBytes + 1024) << c.what;
+  }
+  std::remove("big.srf");
+}
+
+TEST_F(EvaluationTest, TheEvaluationKnowsWhetherItWroteTheFile) {
+  addTarget({1, 0, 0});
+  LWObjReplacementAccess access = tqtest::AccessFor(source, 1);
+  EXPECT_TRUE(tq::EvaluateInstance(*instance, access, layout));
+  // A folder at the name: nothing can be written, and the host still gets the name.
+  std::remove("tquill.lwo");
+  ASSERT_TRUE(std::filesystem::create_directory("tquill.lwo"));
+  access = tqtest::AccessFor(source, 2);
+  EXPECT_FALSE(tq::EvaluateInstance(*instance, access, layout));
+  EXPECT_STREQ(access.newFilename, "tquill.lwo");
+  std::filesystem::remove("tquill.lwo");
+  instance->StrikeMode = 9;
+  EXPECT_FALSE(tq::EvaluateInstance(*instance, access, layout));
 }
 
 TEST_F(EvaluationTest, WithoutAnySurfaceEveryPolygonHasSurfaceOneAndSrfsIsEmpty) {

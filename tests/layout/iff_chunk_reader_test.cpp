@@ -56,7 +56,7 @@ TEST(IffChunkReader, NotAFormFileHoldsNoChunks) {
   tq::IffChunkReader r;
   EXPECT_FALSE(r.ReadChunksFrom("LIST" + U32(4) + "TEST"));
   EXPECT_FALSE(r.ReadChunksFrom("FOR"));
-  EXPECT_FALSE(r.ReadChunks("/no/such/surface.srf"));
+  EXPECT_FALSE(r.ReadChunks("/no/such/surface.srf", 1 << 20));
   EXPECT_EQ(r.chunkCount(), 0u);
 }
 

@@ -44,8 +44,8 @@ class CommandLine : public ::testing::Test {
     const int status = std::system(cmd.c_str());
     Result r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    tq::ReadWholeFile(file("stdout.txt"), r.out);
-    tq::ReadWholeFile(file("stderr.txt"), r.err);
+    tq::ReadWholeFile(file("stdout.txt"), r.out, 64u << 20);
+    tq::ReadWholeFile(file("stderr.txt"), r.err, 64u << 20);
     return r;
   }
   std::string file(const std::string& name) const { return folder_.file(name); }
@@ -217,8 +217,8 @@ TEST_F(CommandLine, LoadingTwiceWritesTheSameFile) {
   ASSERT_EQ(Run({"load", "fork.tqo", "--out", "1.lwo"}).code, 0);
   ASSERT_EQ(Run({"load", "fork.tqo", "--out", "2.lwo"}).code, 0);
   std::string a, b;
-  ASSERT_TRUE(tq::ReadWholeFile(file("1.lwo"), a));
-  ASSERT_TRUE(tq::ReadWholeFile(file("2.lwo"), b));
+  ASSERT_TRUE(tq::ReadWholeFile(file("1.lwo"), a, 64u << 20));
+  ASSERT_TRUE(tq::ReadWholeFile(file("2.lwo"), b, 64u << 20));
   EXPECT_EQ(a, b);
 }
 

@@ -30,7 +30,7 @@ void Write(const std::string& path, const std::string& text) {
 
 std::string Read(const std::string& path) {
   std::string bytes;
-  EXPECT_TRUE(tq::ReadWholeFile(path, bytes)) << path;
+  EXPECT_TRUE(tq::ReadWholeFile(path, bytes, 64u << 20)) << path;
   return bytes;
 }
 

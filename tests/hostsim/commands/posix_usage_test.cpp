@@ -30,7 +30,7 @@ ShellRun Shell(const std::string& folder, const std::string& args) {
   const int status = std::system(command.c_str());
   ShellRun r;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  tq::ReadWholeFile(folder + "/stderr.txt", r.errors);
+  tq::ReadWholeFile(folder + "/stderr.txt", r.errors, 64u << 20);
   return r;
 }
 

@@ -9,10 +9,19 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
 #include "core/file_io.h"
+#include "folder_lock.h"
 #include "iff_bytes.h"
 #include "lwob_file.h"
 #include "run_program.h"
@@ -93,9 +102,9 @@ TEST(RenderCommand, WritesEveryFrameOfEveryCarrierUnderSafeDistinctNames) {
   EXPECT_FALSE(fs::exists(folder.file("default.tqo")));
   // The copies are the files the module wrote for those frames.
   std::string bytes;
-  ASSERT_TRUE(tq::ReadWholeFile(folder.file("out/frames/Storm_Cloud_1.0005.lwo"), bytes));
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("out/frames/Storm_Cloud_1.0005.lwo"), bytes, 64u << 20));
   std::string last;
-  ASSERT_TRUE(tq::ReadWholeFile(folder.file("work/a.lwo"), last));
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("work/a.lwo"), last, 64u << 20));
   EXPECT_EQ(bytes, last);
 }
 
@@ -107,7 +116,7 @@ TEST(RenderCommand, FramesOptionPicksTheRangeAndSavesTheScene) {
   EXPECT_EQ(Listing(folder.file("render")),
             (std::vector<std::string>{"Storm_Cloud_1.-003.lwo"}));  // step 2 from -3
   std::string saved;
-  ASSERT_TRUE(tq::ReadWholeFile(folder.file("saved.scene"), saved));
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("saved.scene"), saved, 64u << 20));
   std::erase(saved, '\r');  // written in the platform's line convention
   EXPECT_NE(saved.find("  Target @Ball\n    SegLen 1.000000\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("StrikeMode 7\n"), std::string::npos) << saved;
@@ -189,7 +198,7 @@ std::map<std::string, std::string> Files(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const std::string& name : Listing(folder)) {
     std::string bytes;
-    EXPECT_TRUE(tq::ReadWholeFile(folder + "/" + name, bytes)) << name;
+    EXPECT_TRUE(tq::ReadWholeFile(folder + "/" + name, bytes, 64u << 20)) << name;
     files[name] = bytes;
   }
   return files;
@@ -295,7 +304,7 @@ TEST(RenderCommand, ReportNamesWhatWasStruckAsTheObjectFilesShow) {
   const CommandRun run = Render("s.scene --report run.json --quiet", folder.path());
   ASSERT_EQ(run.status, 0) << run.output;
   std::string text;
-  ASSERT_TRUE(tq::ReadWholeFile(folder.file("run.json"), text));
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("run.json"), text, 64u << 20));
   const nlohmann::json report = nlohmann::json::parse(text);
   EXPECT_EQ(report["frames"]["first"], 1);
   EXPECT_EQ(report["frames"]["last"], 12);
@@ -354,7 +363,7 @@ TEST(RenderCommand, ReportNamesWhatWasStruckAsTheObjectFilesShow) {
 
   // The CSV of the same run holds the same strikes and the warning.
   ASSERT_EQ(Render("s.scene --report run.CSV --quiet", folder.path()).status, 0);
-  ASSERT_TRUE(tq::ReadWholeFile(folder.file("run.CSV"), text));
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("run.CSV"), text, 64u << 20));
   EXPECT_EQ(text.rfind("kind,frame,object,target,surface,bolts,points,file,line,message\n", 0), 0u);
   std::size_t rows = 0;
   for (std::size_t at = text.find("\nstrike,"); at != std::string::npos;
@@ -437,6 +446,61 @@ TEST(RenderCommand, LongRangesReportProgress) {
       << run.output;
   EXPECT_NE(run.output.find("120 of 120 frames done"), std::string::npos);
   EXPECT_EQ(Listing(folder.file("render")).size(), 120u);
+}
+
+// Many frames, so that two runs started together overlap.
+const char kLongScene[] =
+    "ThunderquillScene 1\nFirstFrame 1\nLastFrame 200\n"
+    "Object Cloud\n  Plugin ObjReplacementHandler Thunderquill\n  Target @Ball\n  EndPlugin\n"
+    "Object Ball\n  Key 0 0 4 0\n";
+
+TEST(RenderCommand, AFolderAnotherRunHoldsIsRefusedAfterAWhile) {
+  ScratchFolder folder;
+  Write(folder.file("s.scene"), kLongScene);
+  fs::create_directory(folder.file("work"));
+  const tqhost::FolderLock held(folder.file("work"), std::chrono::milliseconds(0));
+  ASSERT_EQ(held.state(), tqhost::FolderLock::State::Held) << held.message();
+  const CommandRun run = Render("s.scene --workdir work", folder.path());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("is in use by another thunderquill run (pid " +
+                            std::to_string(getpid()) + ")"),
+            std::string::npos)
+      << run.output;
+  EXPECT_FALSE(fs::exists(folder.file("render")));
+  EXPECT_EQ(Listing(folder.file("work")), (std::vector<std::string>{tqhost::kFolderLockName}));
+}
+
+TEST(RenderCommand, TwoRunsOnOneFolderNeverTearEachOthersFiles) {
+  ScratchFolder folder;
+  // The second scene strikes from farther away, so every file tells whose it is.
+  Write(folder.file("a.scene"), kLongScene);
+  std::string far = kLongScene;
+  far.replace(far.find("Key 0 0 4 0"), 11, "Key 0 0 9 0");
+  Write(folder.file("b.scene"), far);
+  CommandRun a, b;
+  std::thread first([&] { a = Render("a.scene --out out", folder.path()); });
+  std::thread second([&] { b = Render("b.scene --out out", folder.path()); });
+  first.join();
+  second.join();
+  // Each run either did its work or, finding the folder in use for too long, did none.
+  for (const CommandRun* run : {&a, &b}) {
+    if (run->status != 0) {
+      EXPECT_EQ(run->status, 1) << run->output;
+      EXPECT_NE(run->output.find("is in use by another thunderquill run"), std::string::npos)
+          << run->output;
+    }
+  }
+  ASSERT_TRUE(a.status == 0 || b.status == 0) << a.output << b.output;
+  const std::vector<std::string> frames = Listing(folder.file("out"));
+  ASSERT_EQ(frames.size(), 200u);
+  for (const std::string& name : frames) {
+    std::string bytes, error;
+    ASSERT_TRUE(tq::ReadWholeFile(folder.file("out/" + name), bytes, 64u << 20));
+    tqhost::LwobObject object;
+    EXPECT_TRUE(tqhost::ReadLwob(bytes, object, error)) << name << ": " << error;
+  }
+  EXPECT_EQ(Listing(folder.path()), (std::vector<std::string>{"a.scene", "b.scene",
+                                                              "default.tqo", "out", "tquill.lwo"}));
 }
 
 }  // namespace

@@ -275,7 +275,7 @@ TEST(Usage, ASceneWithAByteOrderMarkIsEditedInPlaceOfItsBlock) {
       in.path());
   ASSERT_EQ(edit.status, 0) << edit.errors;
   std::string saved;
-  ASSERT_TRUE(tq::ReadWholeFile(in.file("o.scene"), saved));
+  ASSERT_TRUE(tq::ReadWholeFile(in.file("o.scene"), saved, 64u << 20));
   EXPECT_EQ(saved.rfind(std::string(kBom) + "ThunderquillScene 1", 0), 0u) << "kept as it was";
   EXPECT_NE(saved.find("Object Cloud\n"), std::string::npos) << saved;
   const ProgramRun render = Thunderquill({"render", "o.scene", "--out", "r"}, in.path());

@@ -88,7 +88,7 @@ class LayoutFixture : public ::testing::Test {
     if (!file) return "";
     lastFile_ = *file;
     std::string bytes;
-    EXPECT_TRUE(tq::ReadWholeFile(*file, bytes)) << *file;
+    EXPECT_TRUE(tq::ReadWholeFile(*file, bytes, 64u << 20)) << *file;
     return bytes;
   }
   tqhost::LwobObject EvaluateObject(const std::string& object, int frame) {

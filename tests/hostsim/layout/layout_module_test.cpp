@@ -282,7 +282,7 @@ TEST_F(LayoutModule, DefaultsFileIsWrittenAtShutdownWithMakeCurveZeroAfterAStrik
   Start(SceneText(Carrier("Src", "0 0 0 0", "")));
   Stop();
   std::string written;
-  ASSERT_TRUE(tq::ReadWholeFile(folder_.file("default.tqo"), written));
+  ASSERT_TRUE(tq::ReadWholeFile(folder_.file("default.tqo"), written, 64u << 20));
   std::erase(written, '\r');  // written in the platform's line convention
   EXPECT_EQ(written, "Thunderquill_Object_File\n1\n0\n1\n0.3\n0\n0\n0\n0\n0\n");
   tq::BoltParameters d;

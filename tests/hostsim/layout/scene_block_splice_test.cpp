@@ -55,7 +55,7 @@ std::string Crlf(const std::string& text) {
 
 std::string Example() {
   std::string text;
-  EXPECT_TRUE(tq::ReadWholeFile(TQ_SOURCE_DIR "/examples/storm.scene", text));
+  EXPECT_TRUE(tq::ReadWholeFile(TQ_SOURCE_DIR "/examples/storm.scene", text, 64u << 20));
   return text;
 }
 

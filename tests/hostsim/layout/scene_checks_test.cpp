@@ -9,6 +9,7 @@
 
 #include "block_checks.h"
 #include "core/file_io.h"
+#include "core/surface_bounds.h"
 #include "frame_range_checks.h"
 #include "iff_bytes.h"
 #include "scene_parser.h"
@@ -162,6 +163,25 @@ TEST(SurfaceChecks, FilesTheModuleFindsNoSurfaceInAndTheCarryOver) {
   EXPECT_EQ(tqhost::SurfaceFileProblem(text), "is not an IFF file (it does not begin with FORM)");
   EXPECT_EQ(tqhost::SurfaceFileProblem(folder.file("none.srf")),
             "cannot be read (No such file or directory)");
+  // Beyond the surface bounds the module takes the file for damaged. It takes the last SURF.
+  const std::string huge = folder.file("huge.srf"), big = folder.file("big.srf"),
+                    late = folder.file("late.srf");
+  const std::string atBound(tq::kMaxSurfaceChunkBytes, 's');
+  ASSERT_TRUE(tq::ReplaceFile(huge, Form("SURF", Chunk("SURF", atBound + "s")), tq::FileMode::Binary));
+  ASSERT_TRUE(tq::ReplaceFile(
+      big, Form("SURF", Chunk("SURF", atBound) + Chunk("JUNK", std::string(tq::kMaxSurfaceFileBytes, 'j'))),
+      tq::FileMode::Binary));
+  ASSERT_TRUE(tq::ReplaceFile(late, Form("SURF", Chunk("SURF", "Blue") + Chunk("SURF", atBound + "ss")),
+                              tq::FileMode::Binary));
+  EXPECT_EQ(tqhost::SurfaceFileProblem(huge),
+            "is damaged: its SURF chunk holds 65537 bytes, more than any surface description (at "
+            "most 65536)");
+  EXPECT_EQ(tqhost::SurfaceFileProblem(late),
+            "is damaged: its SURF chunk holds 65538 bytes, more than any surface description (at "
+            "most 65536)");
+  EXPECT_EQ(tqhost::SurfaceFileProblem(big).rfind("is larger than a surface file can be (", 0), 0u);
+  ASSERT_TRUE(tq::ReplaceFile(big, Form("SURF", Chunk("SURF", atBound)), tq::FileMode::Binary));
+  EXPECT_EQ(tqhost::SurfaceFileProblem(big), "");
 
   const tqhost::Scene scene = Parse(
       "ThunderquillScene 1\nObject Cloud\n  Plugin ObjReplacementHandler Thunderquill\n"

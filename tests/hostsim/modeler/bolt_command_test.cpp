@@ -49,7 +49,7 @@ TEST_F(ModelerModule, DescriptorListsTheCommandAndThenTheLoader) {
 
 TEST_F(ModelerModule, HoldsThePanelCaptionOnlyScrambled) {
   std::string bytes;
-  ASSERT_TRUE(tq::ReadWholeFile(std::string(TQ_MODULE_DIR) + "/zarqi_md.p", bytes));
+  ASSERT_TRUE(tq::ReadWholeFile(std::string(TQ_MODULE_DIR) + "/zarqi_md.p", bytes, 64u << 20));
   EXPECT_EQ(bytes.find("Lightning bolts, curves and tubes"), std::string::npos);
 }
 

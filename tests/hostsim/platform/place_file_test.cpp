@@ -33,7 +33,7 @@ class PlaceFileTest : public ::testing::Test {
   }
   static std::string Read(const std::string& path) {
     std::string bytes;
-    EXPECT_TRUE(tq::ReadWholeFile(path, bytes)) << path;
+    EXPECT_TRUE(tq::ReadWholeFile(path, bytes, 64u << 20)) << path;
     return bytes;
   }
 

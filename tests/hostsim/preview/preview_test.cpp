@@ -181,14 +181,14 @@ TEST(RenderPreview, AFramesPictureDrawsEveryEdgeOfThatFramesObjectFiles) {
       if (name.find(std::string(".") + frame + ".lwo") == std::string::npos) continue;
       std::string bytes, error;
       LwobObject object;
-      ASSERT_TRUE(tq::ReadWholeFile(entry.path().string(), bytes));
+      ASSERT_TRUE(tq::ReadWholeFile(entry.path().string(), bytes, 64u << 20));
       ASSERT_TRUE(ReadLwob(bytes, object, error)) << error;
       edges += EdgesOf(object);
       ++files;
     }
     EXPECT_EQ(files, 3u);  // the example's three carrying objects
     std::string svg;
-    ASSERT_TRUE(tq::ReadWholeFile(out + "/preview." + frame + ".svg", svg));
+    ASSERT_TRUE(tq::ReadWholeFile(out + "/preview." + frame + ".svg", svg, 64u << 20));
     const XmlCheck x = CheckXml(svg);
     EXPECT_TRUE(x.wellFormed);
     EXPECT_GT(edges, 0u);
@@ -196,7 +196,7 @@ TEST(RenderPreview, AFramesPictureDrawsEveryEdgeOfThatFramesObjectFiles) {
     EXPECT_GT(x.circles, 0);  // the items are marked
   }
   std::string page;
-  ASSERT_TRUE(tq::ReadWholeFile(out + "/index.html", page));
+  ASSERT_TRUE(tq::ReadWholeFile(out + "/index.html", page, 64u << 20));
   EXPECT_NE(page.find("preview.0004.svg"), std::string::npos);
   std::filesystem::remove_all(folder);
 }

@@ -1,0 +1,120 @@
+// Reading files by name within a bound, and replacing files through temporary names of
+// their own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/file_io.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileIo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = tqtest::MakeTempFolder("tq-file-io-");
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::string file(const std::string& name) const { return dir_ + "/" + name; }
+  std::vector<std::string> listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
+  std::string dir_;
+};
+
+TEST_F(FileIo, AFileIsReadOnlyWithinItsBound) {
+  struct Case {
+    std::size_t size;
+    std::size_t bound;
+    bool read;
+  };
+  const Case cases[] = {{0, 0, true},   {10, 10, true},       {11, 10, false},
+                        {10, 0, false}, {70000, 70000, true}, {70001, 70000, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(tq::ReplaceFile(file("f"), std::string(c.size, 'x'), tq::FileMode::Binary));
+    std::string out = "before", why;
+    EXPECT_EQ(tq::ReadWholeFile(file("f"), out, c.bound, why), c.read) << c.size << " " << c.bound;
+    if (c.read) {
+      EXPECT_EQ(out, std::string(c.size, 'x'));
+    } else {
+      EXPECT_EQ(out, "before");  // untouched on failure
+      EXPECT_EQ(why, "larger than " + std::to_string(c.bound) + " bytes");
+    }
+  }
+}
+
+TEST_F(FileIo, AHugeSparseFileIsRefusedBeforeItIsRead) {
+  {
+    std::ofstream f(file("sparse"), std::ios::binary);
+    f << "Thunderquill_Object_File\n";
+  }
+  fs::resize_file(file("sparse"), std::uintmax_t(1) << 32);  // 4 GiB of holes
+  std::string out, why;
+  EXPECT_FALSE(tq::ReadWholeFile(file("sparse"), out, 1u << 20, why));
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(why, "larger than 1048576 bytes");
+}
+
+TEST_F(FileIo, WhatCannotBeReadSaysWhy) {
+  fs::create_directory(file("folder"));
+  std::string out, why;
+  EXPECT_FALSE(tq::ReadWholeFile(file("missing"), out, 100, why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(tq::ReadWholeFile(file("folder"), out, 100, why));
+  EXPECT_EQ(why, std::strerror(EISDIR));
+}
+
+TEST_F(FileIo, ALeftoverTemporaryIsNeitherUsedNorHarmed) {
+  // What a run killed halfway, or another writer at the same moment, left at the name
+  // earlier versions used for every write.
+  const std::string leftover = file(std::string("kept.txt") + tq::kReplaceSuffix);
+  ASSERT_TRUE(tq::ReplaceFile(leftover, "someone else's half-written file", tq::FileMode::Binary));
+  ASSERT_TRUE(tq::ReplaceFile(file("kept.txt"), "mine\n", tq::FileMode::Binary));
+  std::string out;
+  ASSERT_TRUE(tq::ReadWholeFile(file("kept.txt"), out, 100));
+  EXPECT_EQ(out, "mine\n");
+  ASSERT_TRUE(tq::ReadWholeFile(leftover, out, 100));
+  EXPECT_EQ(out, "someone else's half-written file");
+  EXPECT_EQ(listing().size(), 2u);
+}
+
+TEST_F(FileIo, AFailedReplacementLeavesNoTemporaryBehind) {
+  ASSERT_TRUE(tq::ReplaceFile(file("f"), "old", tq::FileMode::Binary));
+  // A folder where the file's folder should be: nothing can be made inside it.
+  EXPECT_FALSE(tq::ReplaceFile(file("f/inner"), "new", tq::FileMode::Binary));
+  fs::create_directory(file("d"));
+  EXPECT_FALSE(tq::ReplaceFile(file("d"), "new", tq::FileMode::Binary));
+  for (tq::Flush flush : {tq::Flush::ToDisk, tq::Flush::NotNow})
+    EXPECT_TRUE(tq::ReplaceFile(file("g"), "new", tq::FileMode::Binary, flush));
+  std::vector<std::string> names = listing();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"d", "f", "g"}));
+}
+
+TEST_F(FileIo, TextIsWrittenInThePlatformsLineConvention) {
+  ASSERT_TRUE(tq::ReplaceFile(file("t"), "a\nb\n", tq::FileMode::Text));
+  std::string out;
+  ASSERT_TRUE(tq::ReadWholeFile(file("t"), out, 100));
+#ifdef _WIN32
+  EXPECT_EQ(out, "a\r\nb\r\n");
+#else
+  EXPECT_EQ(out, "a\nb\n");
+#endif
+}
+
+}  // namespace
