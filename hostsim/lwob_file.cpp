@@ -86,13 +86,12 @@ bool CheckPolygons(const LwobObject& object, std::string& error) {
   return true;
 }
 
-// Into the object's flat vertices and polygon records; the message is made only on failure.
-bool ParsePolygons(std::string_view data, LwobObject& out, std::string& error) {
-  const std::size_t pointCount = out.pointCount();
-  auto which = [&out] { return "POLS polygon " + std::to_string(out.polygons.size()); };
-  // Every record takes at least four bytes and every point number two.
-  out.polygons.reserve(data.size() / 4);
-  out.vertices.reserve(data.size() / 2);
+// The POLS records, checked against the point count without storing anything: how many
+// polygons and point numbers they hold. The message is made only on failure.
+bool CheckPolygonData(std::string_view data, std::size_t pointCount, std::size_t& polygons,
+                      std::size_t& vertices, std::string& error) {
+  polygons = vertices = 0;
+  auto which = [&polygons] { return "POLS polygon " + std::to_string(polygons); };
   std::size_t p = 0;
   while (p < data.size()) {
     if (data.size() - p < 2) {
@@ -105,9 +104,6 @@ bool ParsePolygons(std::string_view data, LwobObject& out, std::string& error) {
       error = which() + " runs past the end of its chunk";
       return false;
     }
-    LwobPolygon poly;
-    poly.first = std::uint32_t(out.vertices.size());
-    poly.count = std::uint32_t(count);
     for (std::size_t k = 0; k < count; ++k, p += 2) {
       const std::uint16_t v = GetU16(data, p);
       if (v >= pointCount) {
@@ -115,23 +111,41 @@ bool ParsePolygons(std::string_view data, LwobObject& out, std::string& error) {
                 std::to_string(pointCount);
         return false;
       }
-      out.vertices.push_back(v);
     }
-    std::int32_t surface = std::int16_t(GetU16(data, p));
+    const bool detail = std::int16_t(GetU16(data, p)) < 0;
     p += 2;
-    if (surface < 0) {
+    if (detail) {
       // The detail polygons follow as ordinary records after their count.
       if (data.size() - p < 2) {
         error = which() + " lacks its detail count";
         return false;
       }
       p += 2;
+    }
+    vertices += count;
+    ++polygons;
+  }
+  return true;
+}
+
+// The records CheckPolygonData passed, into the object's flat vertices and polygon records.
+void StorePolygons(std::string_view data, LwobObject& out) {
+  std::size_t p = 0, polygon = 0, vertex = 0;
+  while (p < data.size()) {
+    const std::size_t count = GetU16(data, p);
+    p += 2;
+    LwobPolygon& poly = out.polygons[polygon++];
+    poly.first = std::uint32_t(vertex);
+    poly.count = std::uint32_t(count);
+    for (std::size_t k = 0; k < count; ++k, p += 2) out.vertices[vertex++] = GetU16(data, p);
+    std::int32_t surface = std::int16_t(GetU16(data, p));
+    p += 2;
+    if (surface < 0) {
+      p += 2;
       surface = -surface;
     }
     poly.surface = surface;
-    out.polygons.push_back(poly);
   }
-  return true;
 }
 
 bool ParseNames(std::string_view data, std::vector<std::string>& out, std::string& error) {
@@ -230,8 +244,11 @@ bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
   }
   const std::size_t end = 8 + std::size_t(formLength);
 
-  LwobObject result;
-  std::string_view polygonData;
+  // Everything is checked before the object is touched, which is then filled in place: on
+  // failure it is left as it was, and a reused object keeps its memory from read to read.
+  std::string_view pointData, polygonData;
+  std::vector<std::string> names;
+  std::vector<std::string_view> surfaces;
   bool seenPoints = false, seenNames = false, seenPolygons = false;
   std::size_t p = 12;
   while (p < end) {
@@ -257,26 +274,34 @@ bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
         error = "the PNTS chunk holds " + std::to_string(length) + " bytes, not whole points";
         return false;
       }
-      result.points.reserve(length / 4);
-      for (std::size_t at = 0; at < length; at += 4) result.points.push_back(GetFloat(data, at));
+      pointData = data;
     } else if (id == "SRFS") {
       duplicate = seenNames;
       seenNames = true;
-      if (!ParseNames(data, result.surfaceNames, error)) return false;
+      if (!ParseNames(data, names, error)) return false;
     } else if (id == "POLS") {
       duplicate = seenPolygons;
       seenPolygons = true;
-      polygonData = data;  // parsed once the points are known, whatever the chunk order
+      polygonData = data;  // checked once the points are known, whatever the chunk order
     } else if (id == "SURF") {
-      result.surfaceChunks.emplace_back(data);
+      surfaces.push_back(data);
     }
     if (duplicate) {
       error = "the file has more than one " + std::string(id) + " chunk";
       return false;
     }
   }
-  if (!ParsePolygons(polygonData, result, error)) return false;
-  object = std::move(result);
+  std::size_t polygonCount = 0, vertexCount = 0;
+  if (!CheckPolygonData(polygonData, pointData.size() / 12, polygonCount, vertexCount, error))
+    return false;
+
+  object.points.resize(pointData.size() / 4);
+  for (std::size_t i = 0; i < object.points.size(); ++i) object.points[i] = GetFloat(pointData, 4 * i);
+  object.vertices.resize(vertexCount);
+  object.polygons.resize(polygonCount);
+  StorePolygons(polygonData, object);
+  object.surfaceNames = std::move(names);
+  object.surfaceChunks.assign(surfaces.begin(), surfaces.end());
   return true;
 }
 

@@ -105,6 +105,7 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
   const std::size_t total = range.count();
   const std::size_t every = total >= kProgressFrames ? (total + 9) / 10 : 0;
   std::vector<bool> noted(objects.size(), false);
+  LwobObject object;  // read into again and again, keeping its memory
   for (std::size_t n = 0; n < total; ++n) {
     const auto frame = std::int32_t(range.first + std::int64_t(n) * range.step);
     for (std::size_t k = 0; k < objects.size(); ++k) {
@@ -127,7 +128,6 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
                                   "not match its " + std::to_string(bytes.size()) + " bytes");
         continue;
       }
-      LwobObject object;
       std::string error;
       if (!ReadLwob(bytes, object, error)) {
         result.problems.push_back(where() + ": " + *file + " is not a valid object file: " + error);
