@@ -64,7 +64,8 @@ TEST(DialogsCommand, APersonEditsTheObjectAndTheSceneIsSaved) {
                           "Version 1\nStrikeMode 0\nName tquill.lwo\nEnd\n  EndPlugin\n"
                           "Object Rod\n";
   auto run = std::async(std::launch::async, [&] {
-    return RunProgram(TQ_THUNDERQUILL, {"dialogs", scene, "--object", "Cloud", "--in-place", "--workdir", folder},
+    return RunProgram(TQ_THUNDERQUILL,
+                      {"dialogs", scene, "--object", "Cloud", "--workdir", folder, "--in-place"},
                       folder);
   });
   const DWORD ui = WaitForAnotherProcessDialog();
@@ -92,6 +93,12 @@ TEST(DialogsCommand, APersonEditsTheObjectAndTheSceneIsSaved) {
   EXPECT_NE(saved.str().find("Name storm.lwo"), std::string::npos) << saved.str();
   EXPECT_NE(saved.str().find("StrikeMode 1"), std::string::npos) << saved.str();
   EXPECT_NE(saved.str().find("Target @Rod"), std::string::npos) << saved.str();
+  // Only the cloud's block was rewritten: the lines around it stay as they were.
+  std::string text = saved.str();
+  std::erase(text, '\r');
+  EXPECT_EQ(text.rfind("ThunderquillScene 1\nFirstFrame 1\nLastFrame 10\nObject Cloud\n", 0), 0u)
+      << text;
+  EXPECT_EQ(text.substr(text.size() - 23), "  EndPlugin\nObject Rod\n") << text;
   std::filesystem::remove_all(folder);
 }
 
