@@ -1,6 +1,7 @@
 #include "bolt_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -80,10 +81,29 @@ class GeometryWriter {
   MeshEditOp& mesh_;
 };
 
+bool FitsFloat(double v) {
+  return std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
+
+// Whether the host's 32-bit floats hold every point of the bolt, branches included.
+bool PointsFitFloats(const Bolt& chain) {
+  for (const BoltNode* n = chain.head; n; n = n->next) {
+    if (!FitsFloat(n->position.x) || !FitsFloat(n->position.y) || !FitsFloat(n->position.z))
+      return false;
+    if (n->branch && !PointsFitFloats(*n->branch)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void AddBoltGeometry(ModuleState& state, const Bolt& chain) {
   if (!state.meshEdit) return;
+  // Refused as a bolt too large to build: the object file would hold infinite coordinates.
+  if (!PointsFitFloats(chain)) {
+    state.pointsAdded = kPointLimit;
+    return;
+  }
   GeometryWriter(state).add(chain, TubeRadius(state.startRadius));
 }
 

@@ -7,7 +7,9 @@
 //    has at the branch's node and ending with the end radius;
 //  - lines otherwise: the chain's nodes as points and a two-point polygon per segment, each
 //    branch added just before the node it hangs from.
-// Once the run has reached kPointLimit nothing more is added, since the run is discarded.
+// Once the run has reached kPointLimit nothing more is added, since the run is discarded. A
+// bolt with a point, or a tube with a ring point, beyond the host's 32-bit floats counts as
+// reaching it before anything is added: the object file would hold infinite coordinates.
 #pragma once
 
 #include "bolt.h"

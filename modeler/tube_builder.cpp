@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "matrix4x3.h"
@@ -51,6 +52,17 @@ std::vector<Vector3> RingCentres(const PointList& chain) {
   for (int i = 2; i < chain.count(); ++i)
     if (hasLength(subtract(chain.get(i), centres.back()))) centres.push_back(chain.get(i));
   return centres;
+}
+
+// Every ring point lies within radius of its centre in each coordinate, so this bound tells
+// before anything is added whether the host's 32-bit floats can hold them all.
+bool RingsFitFloats(const std::vector<Vector3>& centres, double radius) {
+  const double limit = double(std::numeric_limits<float>::max());
+  for (const Vector3& c : centres) {
+    const double far = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)}) + radius;
+    if (!(far <= limit)) return false;
+  }
+  return true;
 }
 
 // The plane of the ring, carried from point to point: ring point i lies at
@@ -154,6 +166,7 @@ std::int64_t BuildTube(MeshEditOp& mesh, const PointList& chain, std::int32_t si
   const std::vector<Vector3> centres = RingCentres(chain);
   const std::int64_t points = std::int64_t(sides) * std::int64_t(centres.size());
   if (sides > PointList::kCapacity || points > pointBudget) return points;
+  if (!RingsFitFloats(centres, std::max(r0, r1))) return kTubeBeyondFloats;
 
   const int g = int(centres.size()) - 1;
   auto radiusAt = [&](int i) { return r0 + (r1 - r0) * (double(i) / double(g)); };

@@ -16,7 +16,9 @@
 // Returns the tube's point count, sides x rings. When that exceeds pointBudget, or a ring
 // would hold more points than a PointList can (PointList::kCapacity), nothing at all is
 // added and the count it would have needed is returned, so the caller's point-limit check
-// refuses the run. The cost is one pass over the chain before anything is added.
+// refuses the run. So does a tube whose ring points would not all fit the host's 32-bit
+// floats (a radius or chain too far out): nothing is added and kTubeBeyondFloats, more than
+// any budget, is returned. The cost is one pass over the chain before anything is added.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,8 @@
 #include "point_list.h"
 
 namespace tq {
+
+inline constexpr std::int64_t kTubeBeyondFloats = std::int64_t(1) << 40;
 
 // The radius the tube uses for a setting: its magnitude, or 0 when it is not finite.
 double TubeRadius(double setting);

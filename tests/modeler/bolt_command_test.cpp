@@ -356,8 +356,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, PointLimitTest,
                                            LimitCase{"HugeSides", {{"Sides", 2000000000}}},
                                            LimitCase{
                                                "GeneratorRefuses",
-                                               {{"Segment Limit", 1}, {"Subdivide Level", 20}}}),
+                                               {{"Segment Limit", 1}, {"Subdivide Level", 20}}},
+                                           // Ring points beyond the host's floats.
+                                           LimitCase{"StartRadiusBeyondFloats",
+                                                     {{"Start Radius", 1e300}, {"Sides", 4}}},
+                                           LimitCase{"EndRadiusBeyondFloats",
+                                                     {{"End Radius", 3.5e38}, {"Sides", 2}}}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(CommandTest, BoltsBeyondTheHostsFloatsAreRefusedInEveryMode) {
+  // Finite in doubles, infinite as the object file's floats.
+  for (const double far : {1e39, -4e38}) {
+    for (const int curve : {0, 1}) {
+      host.existing.clear();
+      host.messages.clear();
+      host.ends.clear();
+      host.selectPoints({{0, 0, 0}, {far, 0, 0}});
+      host.answers = {{"Make Curve", curve}};
+      run();
+      ASSERT_EQ(host.messages.size(), 1u) << far << " " << curve;
+      EXPECT_EQ(host.messages[0].line1, "Object exceeds LightWave's point limit!");
+      EXPECT_TRUE(host.added.empty());
+      ASSERT_EQ(host.ends.size(), 1u);
+      EXPECT_EQ(host.ends[0], (FakeEnd{4, 0}));
+    }
+  }
+}
 
 TEST_F(CommandTest, LineBoltOfExactlyThePointLimitIsDiscarded) {
   // 32768 points split once each: 65535 nodes, the most the generator builds.
