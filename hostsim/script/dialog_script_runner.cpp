@@ -168,6 +168,9 @@ bool DialogScriptRunner::review(int line, const TQDialogSession* s) {
 void DialogScriptRunner::drive(const TQDialogSession& s) {
   const int openedAt = next_ < script_.actions.size() ? script_.actions[next_].line : lastLine();
   if (failed_ || !review(openedAt, &s)) return;
+  // A script without actions leaves the interface at once, as with Cancel: the scene is then
+  // saved with the blocks the module loaded, unchanged by any dialog.
+  if (script_.actions.empty()) return;
   while (!failed_ && s.isOpen(s.data)) {
     if (next_ >= script_.actions.size()) {
       fail(lastLine(), "the script ends while the dialog " + dialogName(s) + " is still open");

@@ -8,7 +8,8 @@
 // have (the message lists the names that work), a dialog that is not open, an action the
 // control does not take, a failed expect, a question the script leaves unanswered, a field
 // that refuses a value without an "answer warning" before, an answer nobody took, or the
-// script ending while a dialog is still open. From then on every dialog is left at once (so
+// script ending while a dialog is still open (a script without any action is not a fault:
+// it leaves the interface at once, as with Cancel). From then on every dialog is left at once (so
 // it cancels) and error() tells the line and what went wrong. Message boxes are logged as
 // they appear.
 #pragma once

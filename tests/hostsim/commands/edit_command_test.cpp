@@ -91,10 +91,15 @@ TEST_F(EditCommand, ASceneSavedAndReopenedRendersTheSameInEveryStrikeMode) {
     SCOPED_TRACE("StrikeMode " + std::to_string(mode));
     Write(folder_.file("s.scene"), SceneWithMode(mode));
     Render("s.scene", "before");
-    // Cancel keeps the targets as the scene gave them; the save must keep their order.
-    Edit("s.scene", "dialog \"Assign Targets\"\nclose\n", "cancelled.scene");
-    Render("cancelled.scene", "cancelled");
-    EXPECT_EQ(Files(folder_.file("cancelled")), Files(folder_.file("before")));
+    // An empty script, or Cancel, keeps the targets as the scene gave them; the save must
+    // keep their order.
+    for (const char* script : {"", "# nothing to do\n", "dialog \"Assign Targets\"\nclose\n"}) {
+      SCOPED_TRACE(script);
+      Edit("s.scene", script, "cancelled.scene");
+      Render("cancelled.scene", "cancelled");
+      EXPECT_EQ(Files(folder_.file("cancelled")), Files(folder_.file("before")));
+      fs::remove_all(folder_.file("cancelled"));
+    }
 
     // OK hands the instance the Targets rows in their sorted order; once saved in that
     // order, reopening and confirming again changes nothing.

@@ -143,6 +143,14 @@ press OK
   EXPECT_NE(logged.find("message box 'Clear Frames': 'Clear all frames?'"), std::string::npos);
 }
 
+TEST_F(ScriptRunner, AScriptWithoutActionsLeavesTheInterfaceAsWithCancel) {
+  for (const char* text : {"", "\n# only a comment\n"}) {
+    EXPECT_TRUE(Run(text)) << error.line << ": " << error.message;
+    EXPECT_EQ(Targets(), (std::vector<LWItemID>{lamp}));
+    EXPECT_EQ(instance->StrikeMode, 0);
+  }
+}
+
 TEST_F(ScriptRunner, StopsAtTheFirstFaultAndTheDialogsCancel) {
   struct Case {
     std::string script;
