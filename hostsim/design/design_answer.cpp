@@ -1,35 +1,58 @@
 #include "design_answer.h"
 
-#include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 namespace tqhost {
 namespace {
 
+// The values' bytes, little-endian, in base64: a page turns them into a typed array at once,
+// where formatting and parsing hundreds of thousands of decimal numbers would take longer
+// than building the bolt.
 template <typename T>
-void AppendArray(std::string& out, const char* key, const std::vector<T>& values) {
+void AppendBase64(std::string& out, const char* key, const std::vector<T>& values) {
+  static_assert(sizeof(T) == 4);
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes(values.size() * 4, '\0');
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, &values[i], 4);
+    for (int k = 0; k < 4; ++k) bytes[4 * i + std::size_t(k)] = char((word >> (8 * k)) & 0xFF);
+  }
   out += '"';
   out += key;
-  out += "\":[";
-  char text[32];
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i) out += ',';
-    const auto end = std::to_chars(text, text + sizeof text, values[i]).ptr;
-    out.append(text, end);
+  out += "\":\"";
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const std::uint32_t n = std::uint32_t(std::uint8_t(bytes[i])) << 16 |
+                            std::uint32_t(std::uint8_t(bytes[i + 1])) << 8 |
+                            std::uint8_t(bytes[i + 2]);
+    const char quad[4] = {kDigits[n >> 18], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63],
+                          kDigits[n & 63]};
+    out.append(quad, 4);
   }
-  out += ']';
+  if (const std::size_t rest = bytes.size() - i) {
+    std::uint32_t n = std::uint32_t(std::uint8_t(bytes[i])) << 16;
+    if (rest == 2) n |= std::uint32_t(std::uint8_t(bytes[i + 1])) << 8;
+    out += kDigits[n >> 18];
+    out += kDigits[(n >> 12) & 63];
+    out += rest == 2 ? kDigits[(n >> 6) & 63] : '=';
+    out += '=';
+  }
+  out += '"';
 }
 
 void AppendGeometry(std::string& out, const char* key, const DesignGeometry& g) {
   out += ",\"";
   out += key;
   out += "\":{";
-  AppendArray(out, "positions", g.positions);
+  AppendBase64(out, "positions", g.positions);
   out += ',';
-  AppendArray(out, "segments", g.segments);
+  AppendBase64(out, "segments", g.segments);
   out += ',';
-  AppendArray(out, "triangles", g.triangles);
+  AppendBase64(out, "triangles", g.triangles);
   out += '}';
 }
 
@@ -51,8 +74,9 @@ std::string BoltAnswerJson(const DesignResult& r, std::uint64_t seq, double mill
                                {"notes", notes}};
   std::string out = head.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   out.pop_back();  // the closing brace: the geometry follows
-  out.reserve(out.size() + 16 * (r.lines.positions.size() + r.tube.positions.size()) +
-              8 * (r.lines.segments.size() + r.tube.triangles.size()));
+  const std::size_t values = r.lines.positions.size() + r.lines.segments.size() +
+                             r.tube.positions.size() + r.tube.triangles.size();
+  out.reserve(out.size() + 6 * values + 200);
   AppendGeometry(out, "lines", r.lines);
   AppendGeometry(out, "tube", r.tube);
   out += '}';

@@ -1,7 +1,8 @@
 // The JSON answer to one bolt request (docs/design.md, POST /api/bolt): the recipe as the
 // module read it, the counts, the time the module took, its messages and notes, and the
-// geometry. Positions are written as the 32-bit floats the host received, in their shortest
-// exact form, so the page draws exactly the points an object file of the bolt holds.
+// geometry. Positions are the 32-bit floats the host received and point numbers 32-bit
+// unsigned, each array as the base64 of its little-endian bytes, so the page draws exactly
+// the points an object file of the bolt holds.
 #pragma once
 
 #include <cstdint>

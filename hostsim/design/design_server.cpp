@@ -118,6 +118,8 @@ std::unique_ptr<DesignServer> DesignServer::Start(std::unique_ptr<DesignRunner> 
   server->workdir_ = workdir;
   server->token_ = NewToken();
   server->http_->set_payload_max_length(kMaxRequestBytes);
+  // An answer goes out in several writes; Nagle's wait for each ACK would add tens of ms.
+  server->http_->set_tcp_nodelay(true);
   server->routes();
   if (port == 0) {
     server->port_ = server->http_->bind_to_any_port("127.0.0.1");

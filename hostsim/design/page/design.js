@@ -151,6 +151,19 @@ async function send() {
   if (pending) send();
 }
 
+// The answer's arrays are the base64 of little-endian 32-bit values.
+function decode(base64, Type) {
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return new Type(bytes.buffer);
+}
+
+function geometry(part) {
+  return { positions: decode(part.positions, Float32Array), segments: decode(part.segments, Uint32Array),
+           triangles: decode(part.triangles, Uint32Array) };
+}
+
 function showAnswer(answer) {
   window.tqLastAnswer = answer;
   $("nodes").textContent = answer.nodes;
@@ -159,7 +172,7 @@ function showAnswer(answer) {
   $("milliseconds").textContent = answer.milliseconds.toFixed(1);
   $("messages").textContent = answer.messages.join("\n");
   for (const note of document.querySelectorAll(".note")) note.textContent = answer.notes[note.dataset.field] || "";
-  view.show(answer);
+  view.show({ lines: geometry(answer.lines), tube: geometry(answer.tube) });
   document.body.dataset.answered = String(answer.seq);
 }
 

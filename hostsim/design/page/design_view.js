@@ -69,13 +69,14 @@ export class BoltView {
     this.render();
   }
 
-  // geometry: { lines: {positions, segments}, tube: {positions, triangles} } as the server sends.
+  // geometry: { lines: {positions, segments}, tube: {positions, triangles} } as typed arrays.
   show(geometry) {
     replace(this.lines, geometry.lines.positions, geometry.lines.segments);
     replace(this.tube, geometry.tube.positions, geometry.tube.triangles);
-    if (geometry.tube.triangles.length) this.tube.geometry.computeVertexNormals();
-    // The centre lines glow inside the tubes; alone they would hide the shading.
-    this.lines.visible = !geometry.tube.triangles.length || this.wireframe;
+    const tubes = geometry.tube.triangles.length > 0;
+    if (tubes) this.tube.geometry.computeVertexNormals();
+    // Inside shaded tubes the glowing centre lines would only wash the shading out.
+    this.lines.visible = !tubes || this.wireframe;
     if (!this.fitted && geometry.lines.positions.length) {
       this.fit();
       this.fitted = true;
@@ -113,8 +114,8 @@ export class BoltView {
 
 function replace(object, positions, indices) {
   const geometry = new THREE.BufferGeometry();
-  geometry.setAttribute("position", new THREE.Float32BufferAttribute(positions, 3));
-  geometry.setIndex(indices);
+  geometry.setAttribute("position", new THREE.BufferAttribute(positions, 3));
+  geometry.setIndex(new THREE.BufferAttribute(indices, 1));
   object.geometry.dispose();
   object.geometry = geometry;
 }

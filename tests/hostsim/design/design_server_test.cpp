@@ -3,6 +3,8 @@
 // missing token, a foreign Host, names outside the working folder, oversized bodies.
 #include <httplib.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,6 +31,32 @@ std::string ReadText(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// An answer's array: the base64 of little-endian 32-bit values.
+template <typename T>
+std::vector<T> Decode(const json& field) {
+  static const std::string kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::vector<std::uint8_t> bytes;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (char c : field.get<std::string>()) {
+    if (c == '=') break;
+    const std::size_t digit = kDigits.find(c);
+    EXPECT_NE(digit, std::string::npos) << "not base64: " << c;
+    bits = bits << 6 | std::uint32_t(digit);
+    if ((count += 6) >= 8) bytes.push_back(std::uint8_t(bits >> (count -= 8)));
+  }
+  EXPECT_EQ(bytes.size() % 4, 0u);
+  std::vector<T> values(bytes.size() / 4);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::uint32_t word = std::uint32_t(bytes[4 * i]) | std::uint32_t(bytes[4 * i + 1]) << 8 |
+                               std::uint32_t(bytes[4 * i + 2]) << 16 |
+                               std::uint32_t(bytes[4 * i + 3]) << 24;
+    std::memcpy(&values[i], &word, 4);
+  }
+  return values;
 }
 
 class DesignServerTest : public ::testing::Test {
@@ -119,10 +147,7 @@ TEST_F(DesignServerTest, GeometryIsWhatLoadMakesOfTheSavedRecipe) {
     const json answer = bolt(c.recipe);
     ASSERT_TRUE(answer["built"].get<bool>()) << answer.dump();
     const LwobObject loaded = saveAndLoad(c.recipe, c.name);
-    const auto& positions = answer["lines"]["positions"];
-    ASSERT_EQ(positions.size(), loaded.points.size());
-    for (std::size_t i = 0; i < positions.size(); ++i)
-      ASSERT_EQ(positions[i].get<float>(), loaded.points[i]) << "coordinate " << i;
+    EXPECT_EQ(Decode<float>(answer["lines"]["positions"]), loaded.points);
     EXPECT_EQ(answer["nodes"].get<std::size_t>(), loaded.pointCount());
     EXPECT_EQ(answer["polygons"].get<std::size_t>(), loaded.polygons.size());
     // The page draws each polygon of the file (a curve is written as one) as its segments.
@@ -131,7 +156,7 @@ TEST_F(DesignServerTest, GeometryIsWhatLoadMakesOfTheSavedRecipe) {
       for (std::uint32_t k = 1; k < p.count; ++k)
         segments.insert(segments.end(),
                         {loaded.vertices[p.first + k - 1], loaded.vertices[p.first + k]});
-    EXPECT_EQ(answer["lines"]["segments"].get<std::vector<std::uint32_t>>(), segments);
+    EXPECT_EQ(Decode<std::uint32_t>(answer["lines"]["segments"]), segments);
     EXPECT_EQ(answer["recipe"], json::parse(bolt(answer["recipe"]).at("recipe").dump()))
         << "the stored form is stable";
   }
@@ -144,8 +169,12 @@ TEST_F(DesignServerTest, TubesComeFromTheBoltCommandWithItsPanelAnswered) {
   const std::size_t points = answer["tubePoints"];
   EXPECT_GT(points, 0u);
   EXPECT_EQ(points % 5, 0u) << "rings of five points";
-  EXPECT_EQ(answer["tube"]["positions"].size(), 3 * points);
-  EXPECT_FALSE(answer["tube"]["triangles"].empty());
+  const std::vector<float> positions = Decode<float>(answer["tube"]["positions"]);
+  EXPECT_EQ(positions.size(), 3 * points);
+  const std::vector<std::uint32_t> triangles = Decode<std::uint32_t>(answer["tube"]["triangles"]);
+  EXPECT_FALSE(triangles.empty());
+  EXPECT_EQ(triangles.size() % 3, 0u);
+  for (std::uint32_t v : triangles) ASSERT_LT(v, points);
   // The same points from the command run as `thunderquill bolt` runs it.
   const std::string out = (std::filesystem::path(workdir_) / "tube.lwo").string();
   const tqtest::ProgramRun run = tqtest::RunProgram(TQ_THUNDERQUILL,
@@ -180,8 +209,7 @@ TEST_F(DesignServerTest, TubesComeFromTheBoltCommandWithItsPanelAnswered) {
   std::string error;
   ASSERT_TRUE(ReadLwobFile(out, object, error)) << error;
   ASSERT_EQ(object.pointCount(), points + 3);  // the three control points come first
-  for (std::size_t i = 0; i < 3 * points; ++i)
-    ASSERT_EQ(answer["tube"]["positions"][i].get<float>(), object.points[9 + i]) << i;
+  EXPECT_EQ(positions, std::vector<float>(object.points.begin() + 9, object.points.end()));
 }
 
 TEST_F(DesignServerTest, TheModulesOwnAnswersComeBack) {

@@ -41,6 +41,13 @@ function lwobPoints(file) {
   return [];
 }
 
+// An answer's array: base64 of little-endian 32-bit floats.
+function floats(base64) {
+  const bytes = Buffer.from(base64, "base64");
+  const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  return Array.from({ length: bytes.length / 4 }, (_, k) => data.getFloat32(4 * k, true));
+}
+
 async function answered(tab, after) {
   await tab.waitForFunction((n) => Number(document.body.dataset.answered || 0) > n, after);
   return tab.evaluate(() => window.tqLastAnswer);
@@ -90,7 +97,7 @@ test("the designer shows what the module builds and saves what it showed", async
     await tab.locator("#status").filter({ hasText: "saved storm.tqo" }).waitFor();
     const lwo = path.join(dir, "storm.lwo");
     execFileSync(thunderquill, ["load", path.join(dir, "work", "storm.tqo"), "--out", lwo]);
-    assert.deepEqual(lwobPoints(lwo), shown.lines.positions.map(Math.fround),
+    assert.deepEqual(lwobPoints(lwo), floats(shown.lines.positions),
                      "load of the saved recipe gives the points the page showed");
 
     await tab.locator("#open").click();
