@@ -64,7 +64,7 @@ bool FindEditedObject(const Scene& scene, const InterfaceOptions& o, LWItemID& i
   if (!o.attach) {
     if (FindCarryingObject(scene, o.object, id, why)) return true;
     const SceneItem* item = scene.findByName(o.object);
-    if (item && item->kind == LW_ITEM_OBJECT) why += " (--attach gives it one)";
+    if (item && item->kind == LW_ITEM_OBJECT && !o.detach) why += " (--attach gives it one)";
     return false;
   }
   const SceneItem* item = scene.findByName(o.object);

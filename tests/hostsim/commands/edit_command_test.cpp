@@ -138,7 +138,7 @@ TEST_F(EditCommand, RefusalsExitWithTwoAndLeaveTheSceneAsItWas) {
       {{"--object", "Cloud", "--detach", "--attach", "--in-place"},
        "--attach and --detach cannot both be given"},
       {{"--object", "Rod", "--detach", "--in-place"},
-       "the object 'Rod' does not carry the Thunderquill handler"},
+       "s.scene: the object 'Rod' does not carry the Thunderquill handler\n"},
   };
   Write(folder_.file("ok.txt"), "press OK\n");
   for (const auto& c : cases) {
