@@ -200,7 +200,7 @@ void BM_RenderVsFloor(benchmark::State& state) {
     return;
   }
   const tqhost::FrameRange frame{kFrame, kFrame, 1};
-  if (tqhost::RenderFrames(*e.session, frame, out, nullptr).files != 1) {
+  if (tqhost::RenderFrames(*e.session, frame, out, 0, nullptr).files != 1) {
     state.SkipWithError("the render wrote no file");
     return;
   }
@@ -208,7 +208,7 @@ void BM_RenderVsFloor(benchmark::State& state) {
   const std::string path = Scratch::Folder() + "/direct.lwo";
   tqbench::RunPaired(
       state, kRenderGoal,
-      [&] { benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, frame, out, nullptr)); },
+      [&] { benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, frame, out, 0, nullptr)); },
       [&] {
         benchmark::DoNotOptimize(GenerateAll(ctx, n));
         benchmark::DoNotOptimize(DirectWrite(path, e.bytes));

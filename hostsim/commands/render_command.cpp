@@ -289,9 +289,9 @@ int RunRenderCommand(int argc, char** argv) {
   FrameObserver observe;
   if (!report.empty())
     observe = [&](std::int32_t frame, std::size_t carrier, const LwobObject& object,
-                  const std::string& file) {
-      strikes.record(frame, carrier, object,
-                     o.out + "/" + std::filesystem::path(file).filename().string());
+                  const BoltCensus& census, const std::string& file) {
+      strikes.record(frame, carrier, object, census,
+                     o.out + file.substr(file.find_last_of('/')));
     };
   const RenderResult result = RenderFrames(*session, range, out, runStart, stderr, observe);
   if (!saveScene.empty()) {

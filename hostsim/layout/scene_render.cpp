@@ -143,7 +143,7 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
       }
       copies.push_back(out);
       ++result.files;
-      if (observe) observe(frame, k, object, out);
+      if (observe) observe(frame, k, object, census, out);
     }
     ++result.frames;
     if (progress && every && (result.frames % every == 0 || result.frames == total)) {

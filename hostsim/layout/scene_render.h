@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bolt_census.h"
 #include "layout_session.h"
 #include "lwob_file.h"
 
@@ -43,9 +44,10 @@ struct RenderResult {
 };
 
 // Told of every valid object file the render copied: the frame, the carrier's position in
-// session.carriers(), the object as read back and the name of the copy.
-using FrameObserver = std::function<void(std::int32_t frame, std::size_t carrier,
-                                         const LwobObject& object, const std::string& file)>;
+// session.carriers(), the object as read back with its census, and the name of the copy.
+using FrameObserver =
+    std::function<void(std::int32_t frame, std::size_t carrier, const LwobObject& object,
+                       const BoltCensus& census, const std::string& file)>;
 
 // outFolder must exist and be absolute or relative to the current (working) directory.
 // runStart is when the run began, in file-time ticks (file_status.h). Progress goes to

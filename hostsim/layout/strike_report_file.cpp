@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -18,35 +19,86 @@ bool EndsWith(const std::string& path, const char* extension) {
   return tail == e;
 }
 
-std::string Json(const ReportContents& c) {
-  nlohmann::ordered_json out;
-  out["scene"] = c.scene;
-  out["frames"] = {{"first", c.range.first}, {"last", c.range.last}, {"step", c.range.step}};
-  nlohmann::ordered_json records = nlohmann::ordered_json::array();
-  for (const StrikeRecord& r : c.strikes->records()) {
-    nlohmann::ordered_json struck = nlohmann::ordered_json::array();
-    for (const StruckTarget& t : r.struck)
-      struck.push_back({{"target", t.target},
-                        {"surface", t.surface.empty() ? nlohmann::ordered_json(nullptr)
-                                                      : nlohmann::ordered_json(t.surface)}});
-    records.push_back({{"frame", r.frame},
-                       {"object", r.object},
-                       {"file", r.file},
-                       {"bolts", r.bolts},
-                       {"points", r.points},
-                       {"struck", std::move(struck)}});
+// A JSON string; names and messages may hold any bytes of the scene file, so what is not
+// UTF-8 is replaced.
+std::string Quoted(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The names a report prints, each looked up (and quoted, for JSON) once.
+class Names {
+ public:
+  Names(const StrikeReport& report, bool quote) : report_(report), quote_(quote) {}
+  const std::string& carrier(std::size_t index) const {
+    auto at = carriers_.find(index);
+    if (at == carriers_.end()) at = carriers_.emplace(index, form(report_.carrierName(index))).first;
+    return at->second;
   }
-  out["records"] = std::move(records);
-  nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
-  for (const HostWarning& w : *c.warnings)
-    warnings.push_back({{"file", w.file},
-                        {"line", w.line},
-                        {"kind", w.note ? "note" : "warning"},
-                        {"message", w.message}});
-  out["warnings"] = std::move(warnings);
-  out["problems"] = *c.problems;
-  // Names and messages may hold any bytes of the scene file: replace what is not UTF-8.
-  return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  const std::string& item(LWItemID id) const {
+    auto at = items_.find(id);
+    if (at == items_.end()) at = items_.emplace(id, form(report_.itemName(id))).first;
+    return at->second;
+  }
+  const std::string& surface(const StruckTarget& t) const {
+    auto at = surfaces_.find(t.surface);
+    if (at == surfaces_.end())
+      at = surfaces_.emplace(t.surface, t.surface < 0 ? (quote_ ? "null" : "")
+                                                       : form(report_.surfaces()[std::size_t(t.surface)]))
+               .first;
+    return at->second;
+  }
+
+ private:
+  std::string form(const std::string& text) const { return quote_ ? Quoted(text) : text; }
+
+  const StrikeReport& report_;
+  bool quote_;
+  mutable std::map<std::size_t, std::string> carriers_;
+  mutable std::map<LWItemID, std::string> items_;
+  mutable std::map<std::int32_t, std::string> surfaces_;
+};
+
+// Written record by record, one to a line, with nlohmann-json quoting every text: a long
+// render's report costs little beside the render.
+std::string Json(const ReportContents& c) {
+  std::string out = "{\n  \"scene\": " + Quoted(c.scene) + ",\n  \"frames\": {\"first\": " +
+                    std::to_string(c.range.first) + ", \"last\": " + std::to_string(c.range.last) +
+                    ", \"step\": " + std::to_string(c.range.step) + "},\n  \"records\": [";
+  const Names names(*c.strikes, true);
+  const char* separator = "\n    ";
+  for (const StrikeRecord& r : c.strikes->records()) {
+    out += separator;
+    separator = ",\n    ";
+    out += "{\"frame\": " + std::to_string(r.frame) + ", \"object\": " + names.carrier(r.carrier) +
+           ", \"file\": " + Quoted(r.file) + ", \"bolts\": " + std::to_string(r.bolts) +
+           ", \"points\": " + std::to_string(r.points) + ", \"struck\": [";
+    for (std::size_t i = 0; i < r.struck.size(); ++i) {
+      out += i ? ", {\"target\": " : "{\"target\": ";
+      out += names.item(r.struck[i].target);
+      out += ", \"surface\": ";
+      out += names.surface(r.struck[i]);
+      out += "}";
+    }
+    out += "]}";
+  }
+  out += c.strikes->records().empty() ? "],\n  \"warnings\": [" : "\n  ],\n  \"warnings\": [";
+  separator = "\n    ";
+  for (const HostWarning& w : *c.warnings) {
+    out += separator;
+    separator = ",\n    ";
+    out += "{\"file\": " + Quoted(w.file) + ", \"line\": " + std::to_string(w.line) +
+           ", \"kind\": " + (w.note ? "\"note\"" : "\"warning\"") +
+           ", \"message\": " + Quoted(w.message) + "}";
+  }
+  out += c.warnings->empty() ? "],\n  \"problems\": [" : "\n  ],\n  \"problems\": [";
+  separator = "\n    ";
+  for (const std::string& p : *c.problems) {
+    out += separator;
+    separator = ",\n    ";
+    out += Quoted(p);
+  }
+  out += c.problems->empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
 }
 
 // A CSV field, quoted when it holds a separator, a quote or a line break.
@@ -66,12 +118,15 @@ std::string Csv(const ReportContents& c) {
     for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + Field(fields[i]);
     out += "\n";
   };
+  const Names names(*c.strikes, false);
   for (const StrikeRecord& r : c.strikes->records()) {
     const std::string frame = std::to_string(r.frame), bolts = std::to_string(r.bolts),
                       points = std::to_string(r.points);
-    if (r.struck.empty()) row({"none", frame, r.object, "", "", bolts, points, r.file, "", ""});
+    const std::string& object = names.carrier(r.carrier);
+    if (r.struck.empty()) row({"none", frame, object, "", "", bolts, points, r.file, "", ""});
     for (const StruckTarget& t : r.struck)
-      row({"strike", frame, r.object, t.target, t.surface, bolts, points, r.file, "", ""});
+      row({"strike", frame, object, names.item(t.target), names.surface(t), bolts, points, r.file,
+           "", ""});
   }
   for (const HostWarning& w : *c.warnings)
     row({w.note ? "note" : "warning", "", "", "", "", "", "", w.file,

@@ -1,0 +1,173 @@
+// What render adds around the frame loop, each paired with the plain render it rides on
+// (paired_ratio.h), for a source with 1, 10 and 100 targets over kFrames frames, in a scratch
+// folder in memory (/dev/shm where it exists):
+//   WarmUpVsRender    the warm-up before a --frames slice (the frames evaluated without
+//                     reading back or copying their files) against rendering the same frames;
+//                     goal 1: a slice never costs more than rendering from the first frame.
+//   ReportVsRender    a render with --report (every frame's strikes found in its object file,
+//                     the scene's warnings, the JSON written) against the same render without;
+//                     goal 1.05.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "block_checks.h"
+#include "core/file_io.h"
+#include "layout_session.h"
+#include "paired_ratio.h"
+#include "saved_targets.h"
+#include "scene_parser.h"
+#include "scene_render.h"
+#include "slice_warm_up.h"
+#include "strike_report.h"
+#include "strike_report_file.h"
+#include "working_directory.h"
+
+#ifndef TQ_MODULE_DIR
+#error "TQ_MODULE_DIR must name the folder holding zarqi_lw.p"
+#endif
+
+namespace {
+
+constexpr std::int32_t kFrames = 48;
+constexpr double kWarmUpGoal = 1.0;
+constexpr double kReportGoal = 1.05;
+
+// n targets on a ring below a source that drifts, with a few lines the checks warn of.
+std::string SceneFor(int n) {
+  std::string s = "ThunderquillScene 1\nFirstFrame 1\nLastFrame " + std::to_string(kFrames) +
+                  "\nObject Source\n  Key 1 0 0 0\n  Key " + std::to_string(kFrames) +
+                  " 3 0 1\n  Plugin ObjReplacementHandler Thunderquill\n";
+  for (int i = 0; i < n; ++i)
+    s += "  Target @T" + std::to_string(i) +
+         "\n    SegLen 0.5\n    Branches 2\n    Branchs 3\n    BoltSeed 13\n    BranchSeed 7\n";
+  s += "End\n    Twist 0.4\n  EndPlugin\n";
+  for (int i = 0; i < n; ++i) {
+    const double a = 6.283185307179586 * double(i) / double(n);
+    char key[128];
+    std::snprintf(key, sizeof key, "  Key 0 %.17g -10 %.17g\n", 10.0 * std::cos(a),
+                  10.0 * std::sin(a));
+    s += "Object T" + std::to_string(i) + "\n" + key;
+  }
+  return s;
+}
+
+class Scratch {
+ public:
+  static const std::string& Folder() {
+    static Scratch scratch;
+    return scratch.path_;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+ private:
+  Scratch() {
+    std::error_code ec;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path base = std::filesystem::is_directory(memory, ec)
+                                           ? memory
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "tq-slice-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  std::string path_;
+};
+
+struct Render {
+  explicit Render(int n) : folder(Scratch::Folder()) {
+    std::string error;
+    if (!folder.ok() || !tqhost::ParseScene(SceneFor(n), "bench.scene", scene, error)) return;
+    session =
+        tqhost::LayoutSession::Start(std::string(TQ_MODULE_DIR) + "/zarqi_lw.p", scene, error);
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) session.reset();
+  }
+  bool ready() const { return session != nullptr; }
+
+  tqhost::ScopedWorkingDirectory folder;
+  tqhost::Scene scene;
+  std::unique_ptr<tqhost::LayoutSession> session;
+  const std::string out = Scratch::Folder() + "/render";
+  const tqhost::FrameRange frames{1, kFrames, 1};
+};
+
+// A plain render of every frame; 0 as the run's start takes every object file as fresh.
+tqhost::RenderResult RenderAll(Render& r) {
+  return tqhost::RenderFrames(*r.session, r.frames, r.out, 0, nullptr);
+}
+
+void BM_WarmUpVsRender(benchmark::State& state) {
+  Render r(int(state.range(0)));
+  if (!r.ready()) {
+    state.SkipWithError("the module could not be run");
+    return;
+  }
+  tqbench::RunPaired(
+      state, kWarmUpGoal,
+      [&] { benchmark::DoNotOptimize(tqhost::WarmUp(*r.session, 1, 1, kFrames + 1)); },
+      [&] { benchmark::DoNotOptimize(RenderAll(r)); });
+}
+
+void BM_ReportVsRender(benchmark::State& state) {
+  Render r(int(state.range(0)));
+  if (!r.ready()) {
+    state.SkipWithError("the module could not be run");
+    return;
+  }
+  const tqhost::HostWarnings warnings = tqhost::CheckBlocks(r.scene, "bench.scene").warnings;
+  std::vector<std::vector<LWItemID>> targets;
+  for (LWItemID object : r.session->carriers()) {
+    targets.emplace_back();
+    for (const tqhost::SavedTarget& t : tqhost::SavedTargets(r.session->saveBlock(object)))
+      targets.back().push_back(t.item);
+  }
+  const std::string file = Scratch::Folder() + "/report.json";
+  std::size_t struck = 0;
+  tqbench::RunPaired(
+      state, kReportGoal,
+      [&] {
+        tqhost::StrikeReport report(r.scene, r.session->carriers(), targets);
+        const tqhost::RenderResult result = tqhost::RenderFrames(
+            *r.session, r.frames, r.out, 0, nullptr,
+            [&](std::int32_t frame, std::size_t carrier, const tqhost::LwobObject& object,
+                const tqhost::BoltCensus& census, const std::string& name) {
+              report.record(frame, carrier, object, census, name);
+            });
+        const tqhost::ReportContents contents{"bench.scene", r.frames, &report, &warnings,
+                                              &result.problems};
+        benchmark::DoNotOptimize(tq::ReplaceFile(
+            file, tqhost::FormatStrikeReport(contents, tqhost::ReportFormat::Json),
+            tq::FileMode::Binary));
+        struck = report.records().empty() ? 0 : report.records().back().struck.size();
+      },
+      [&] { benchmark::DoNotOptimize(RenderAll(r)); });
+  // Every target is struck on every frame: the report must have found them all.
+  state.counters["struck"] = double(struck);
+}
+
+BENCHMARK(BM_WarmUpVsRender)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_ReportVsRender)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
+
+}  // namespace
