@@ -13,8 +13,9 @@ bool SaveEditedScene(const std::string& path, std::string_view original, const S
     return false;
   }
   // Binary: the kept bytes keep their own line endings, and the new lines took theirs.
-  if (!tq::ReplaceFile(path, text, tq::FileMode::Binary)) {
-    error = path + ": cannot write the scene file (the file that stood there is kept)";
+  std::string why;
+  if (!tq::ReplaceFile(path, text, tq::FileMode::Binary, why)) {
+    error = path + ": cannot write the scene file (" + why + "; the file that stood there is kept)";
     return false;
   }
   return true;
