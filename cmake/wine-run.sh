@@ -2,11 +2,11 @@
 # wine-run.sh PREFIX [PROGRAM [ARGS...]]
 # Runs a Windows program under Wine with a private prefix, and exits with its exit code. The
 # prefix is made on first use (given no program, that is all it does): quiet, without the
-# Mono and Gecko installers, with unmanaged X11 windows, since a managed window that closes
-# stalls for about two seconds under Xvfb, where no window manager answers, and with no crash
-# dialog, which would wait for a click that never comes (the crash is reported on stderr and
-# the program fails). Programs that open windows need a display: run the caller inside
-# xvfb-run -a.
+# Mono and Gecko installers, with Wine's Marlett font for the title bars' buttons, with
+# unmanaged X11 windows, since a managed window that closes stalls for about two seconds
+# under Xvfb, where no window manager answers, and with no crash dialog, which would wait for
+# a click that never comes (the crash is reported on stderr and the program fails). Programs
+# that open windows need a display: run the caller inside xvfb-run -a.
 set -eu
 case $1 in
   /*) prefix=$1 ;;
@@ -15,7 +15,7 @@ esac
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Marks a prefix with all the settings below; a new name when they change.
-ready=.tq-prefix-2
+ready=.tq-prefix-3
 
 if [ ! -e "$prefix/$ready" ]; then
   mkdir -p "$(dirname "$prefix")"
@@ -28,6 +28,12 @@ if [ ! -e "$prefix/$ready" ]; then
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
       wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
       wineserver -w
+      # Wine draws the title bar's buttons with glyphs of its Marlett font (Debian's
+      # fonts-wine), and finds it only in the prefix's Fonts folder: without it the close
+      # box shows the letter "r".
+      if [ -e /usr/share/wine/fonts/marlett.ttf ]; then
+        cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+      fi
       touch "$prefix/$ready"
     fi
   ) 9>"$prefix.lock"

@@ -2,7 +2,8 @@
 # dialog_screenshots.sh WINE_RUN PREFIX GALLERY_EXE OUT_FOLDER
 # Pictures of every Layout dialog as Wine draws it: runs dialog_gallery under Xvfb and, for
 # each dialog it shows, takes the screen with ImageMagick's import and crops it to the
-# dialog's window, writing OUT_FOLDER/<dialog>.png. Needs xvfb-run and imagemagick.
+# dialog's window, writing OUT_FOLDER/<dialog>.png, and checks that each shows the close
+# glyph in its title bar. Needs xvfb-run, imagemagick and fonts-wine.
 set -eu
 if [ "${TQ_IN_XVFB:-}" != 1 ]; then
   TQ_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
@@ -35,3 +36,6 @@ status=0
 wait "$gallery_pid" || status=$?
 WINEPREFIX=$prefix wineserver -w || true
 [ "$status" -eq 0 ] && [ "$taken" -gt 0 ] || { echo "dialog_screenshots: gallery failed" >&2; exit 1; }
+# Pictures whose title bar lacks the close glyph (Wine without its Marlett font) are refused.
+here=$(dirname "$0")
+"$here/../pictures/check_close_boxes.sh" "$here/../pictures/close_box.png" "$out"/*.png
