@@ -75,10 +75,11 @@ class EditCommand : public ::testing::Test {
         Thunderquill({"render", scene, "--workdir", "work", "--out", out}, folder_.path());
     ASSERT_EQ(run.status, 0) << run.output;
   }
-  void Edit(const std::string& scene, const std::string& script, const std::string& saved) {
+  void Edit(const std::string& scene, const std::string& script, const std::string& saved,
+            const std::string& object = "Src") {
     Write(folder_.file("script.txt"), script);
-    const ProgramRun run = Thunderquill({"edit", scene, "--object", "Src", "--script", "script.txt",
-                                         "--workdir", "work", "--save", saved},
+    const ProgramRun run = Thunderquill({"edit", scene, "--object", object, "--script",
+                                         "script.txt", "--workdir", "work", "--save", saved},
                                         folder_.path());
     ASSERT_EQ(run.status, 0) << run.output;
   }
@@ -111,6 +112,40 @@ TEST_F(EditCommand, ASceneSavedAndReopenedRendersTheSameInEveryStrikeMode) {
     EXPECT_EQ(Files(folder_.file("twice")), Files(folder_.file("once")));
     for (const char* out : {"before", "cancelled", "once", "twice"})
       fs::remove_all(folder_.file(out));
+  }
+}
+
+// The text before an object's plug-in block and the text after it.
+std::pair<std::string, std::string> AroundBlock(const std::string& text,
+                                                const std::string& object) {
+  const std::size_t at = text.find("Object " + object + "\n");
+  const std::size_t begin = text.find("  Plugin ", at);
+  const std::string end = "  EndPlugin\n";
+  const std::size_t after = text.find(end, begin);
+  if (at == std::string::npos || begin == std::string::npos || after == std::string::npos)
+    return {};
+  return {text.substr(0, begin), text.substr(after + end.size())};
+}
+
+TEST_F(EditCommand, EachObjectOfTheExampleEditedAndSavedRendersTheSameAndKeepsTheRestOfTheFile) {
+  const std::string example = Read(TQ_SOURCE_DIR "/examples/storm.scene");
+  Write(folder_.file("storm.scene"), example);
+  // The example names its surface files from the top of the source tree.
+  fs::create_directories(folder_.file("work/examples/surfaces"));
+  for (const char* surface : {"blue.srf", "violet.srf"})
+    fs::copy_file(TQ_SOURCE_DIR "/examples/surfaces/" + std::string(surface),
+                  folder_.file("work/examples/surfaces/") + surface);
+  Render("storm.scene", "before");
+  for (const char* object : {"Storm Cloud", "Seeker", "Wildcard"}) {
+    SCOPED_TRACE(object);
+    Edit("storm.scene", "", "edited.scene", object);
+    const std::string edited = Read(folder_.file("edited.scene"));
+    const auto around = AroundBlock(example, object);
+    ASSERT_FALSE(around.first.empty());
+    EXPECT_EQ(AroundBlock(edited, object), around);
+    Render("edited.scene", "after");
+    EXPECT_EQ(Files(folder_.file("after")), Files(folder_.file("before")));
+    fs::remove_all(folder_.file("after"));
   }
 }
 
