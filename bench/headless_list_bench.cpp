@@ -1,7 +1,8 @@
 // Long lists in the headless dialog backend: a sorted list filled in no particular order,
 // as Items in Scene is for a scene of many items, and every row of an unsorted list put
 // anew in its place, as the Strike Sequence dialog does for Apply, Set Frames or Clear
-// Frames over the whole frame list.
+// Frames over the whole frame list, and every row moved from one sorted list to another, as
+// Add All does. Goals: 100000 rows fill in under 100 ms, and move in under a second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -19,11 +20,14 @@ using namespace tq::ui;
 
 constexpr int kSortedList = 10;
 constexpr int kPlainList = 11;
+constexpr int kOtherSortedList = 12;
 
 constexpr ControlTemplate kControls[] = {
     {kSortedList, ControlKind::ListBox, "", 0, 0, 100, 100,
      kSorted | kExtendedSelection | kNotify | kVerticalScroll},
     {kPlainList, ControlKind::ListBox, "", 0, 0, 100, 100, kExtendedSelection | kNotify},
+    {kOtherSortedList, ControlKind::ListBox, "", 0, 0, 100, 100,
+     kSorted | kExtendedSelection | kNotify | kVerticalScroll},
 };
 constexpr DialogTemplate kTemplate{900, 200,     200,         "MS Sans Serif",
                                    8,   "Lists", kModalFrame, kControls};
@@ -68,5 +72,27 @@ void BM_RefreshEveryRow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RefreshEveryRow)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// Add All as the Assign Targets dialog does it: from the last row up, each row added to the
+// other sorted list and taken out of its own.
+void BM_MoveAllRows(benchmark::State& state) {
+  HeadlessToolkit toolkit;
+  ListDialog dialog(toolkit);
+  const std::vector<std::string> names = Names(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    HeadlessWindow window(dialog);
+    for (std::size_t i = 0; i < names.size(); ++i) window.addRow(kSortedList, names[i], i);
+    state.ResumeTiming();
+    for (int r = window.rowCount(kSortedList) - 1; r >= 0; --r) {
+      window.addRow(kOtherSortedList, window.rowText(kSortedList, r),
+                    window.rowData(kSortedList, r));
+      window.deleteRow(kSortedList, r);
+    }
+    benchmark::DoNotOptimize(window.rowCount(kOtherSortedList));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MoveAllRows)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

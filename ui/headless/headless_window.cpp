@@ -122,9 +122,8 @@ std::string HeadlessWindow::nameOf(int id) const {
 int HeadlessWindow::findRow(int id, std::string_view text) const {
   const Control* c = control(id);
   if (!c) return -1;
-  for (std::size_t r = 0; r < c->rows.size(); ++r)
-    if (textOf(*c, c->rows[r]) == text) return int(r);
-  return -1;
+  const std::size_t r = c->rows.visit([&](const Row& row) { return textOf(*c, row) != text; });
+  return r < c->rows.size() ? int(r) : -1;
 }
 
 bool HeadlessWindow::isTextSelected(int id) const {
@@ -190,18 +189,19 @@ ActionResult HeadlessWindow::clickRow(int id, int row, int keys) {
   if (keys & kShift) {
     const int lo = std::min(c.anchorRow, row);
     const int hi = std::max(c.anchorRow, row);
-    for (int r = 0; r < int(c.rows.size()); ++r) {
-      const bool inRange = r >= lo && r <= hi;
-      if (inRange)
-        c.rows[std::size_t(r)].selected = true;
+    int r = 0;
+    c.rows.forEach([&](Row& each) {
+      if (r >= lo && r <= hi)
+        each.selected = true;
       else if (!(keys & kControl))
-        c.rows[std::size_t(r)].selected = false;
-    }
+        each.selected = false;
+      ++r;
+    });
   } else if (keys & kControl) {
     c.rows[std::size_t(row)].selected = !c.rows[std::size_t(row)].selected;
     c.anchorRow = row;
   } else {
-    for (Row& r : c.rows) r.selected = false;
+    c.rows.forEach([](Row& r) { r.selected = false; });
     c.rows[std::size_t(row)].selected = true;
     c.anchorRow = row;
   }
@@ -365,16 +365,7 @@ int HeadlessWindow::rowCount(int id) const {
 int HeadlessWindow::insertAt(Control& c, int index, std::string_view text, std::uintptr_t data) {
   const int n = int(c.rows.size());
   if (index < 0 || index > n) index = n;
-  std::uint32_t slot = 0;
-  if (c.freeTexts.empty()) {
-    slot = std::uint32_t(c.texts.size());
-    c.texts.emplace_back(text);
-  } else {
-    slot = c.freeTexts.back();
-    c.texts[slot] = text;
-    c.freeTexts.pop_back();
-  }
-  c.rows.insert(c.rows.begin() + index, Row{slot, data, false});
+  c.rows.insert(std::size_t(index), Row{std::string(text), data, false});
   if (n > 0 && c.focusPlaced && index <= c.focusRow) ++c.focusRow;
   if (n > 0 && c.focusPlaced && index <= c.anchorRow) ++c.anchorRow;
   if (c.current >= index) ++c.current;
@@ -388,10 +379,8 @@ int HeadlessWindow::addRow(int id, std::string_view text, std::uintptr_t data) {
   if (c->source->styles & kSorted) {
     // After every row that sorts before it or with it, found by halving as the platform
     // does, so filling a long list stays quick.
-    const auto after = std::upper_bound(
-        c->rows.begin(), c->rows.end(), text,
-        [c](std::string_view t, const Row& r) { return CompareRowText(t, textOf(*c, r)) < 0; });
-    index = int(after - c->rows.begin());
+    index = int(c->rows.countBefore(
+        [&](const Row& r) { return CompareRowText(text, textOf(*c, r)) >= 0; }));
   }
   return insertAt(*c, index, text, data);
 }
@@ -405,8 +394,7 @@ int HeadlessWindow::insertRow(int id, int index, std::string_view text, std::uin
 void HeadlessWindow::deleteRow(int id, int row) {
   Control* c = control(id);
   if (!c || row < 0 || row >= int(c->rows.size())) return;
-  c->freeTexts.push_back(c->rows[std::size_t(row)].text);
-  c->rows.erase(c->rows.begin() + row);
+  c->rows.erase(std::size_t(row));
   const int last = int(c->rows.size()) - 1;
   if (row < c->focusRow) --c->focusRow;
   if (row < c->anchorRow) --c->anchorRow;
@@ -422,8 +410,6 @@ void HeadlessWindow::clearRows(int id) {
   Control* c = control(id);
   if (!c) return;
   c->rows.clear();
-  c->texts.clear();
-  c->freeTexts.clear();
   c->focusRow = 0;
   c->anchorRow = 0;
   c->focusPlaced = false;
@@ -445,9 +431,9 @@ std::uintptr_t HeadlessWindow::rowData(int id, int row) const {
 int HeadlessWindow::findRowPrefix(int id, std::string_view prefix) const {
   const Control* c = control(id);
   if (!c) return -1;
-  for (std::size_t r = 0; r < c->rows.size(); ++r)
-    if (StartsWithIgnoringCase(textOf(*c, c->rows[r]), prefix)) return int(r);
-  return -1;
+  const std::size_t r = c->rows.visit(
+      [&](const Row& row) { return !StartsWithIgnoringCase(textOf(*c, row), prefix); });
+  return r < c->rows.size() ? int(r) : -1;
 }
 
 bool HeadlessWindow::isRowSelected(int id, int row) const {
@@ -467,7 +453,7 @@ void HeadlessWindow::setRowSelected(int id, int row, bool selected) {
     return;
   }
   if (selected && !(c->source->styles & kExtendedSelection))
-    for (Row& r : c->rows) r.selected = false;
+    c->rows.forEach([](Row& r) { r.selected = false; });
   c->rows[std::size_t(row)].selected = selected;
 }
 
@@ -475,8 +461,9 @@ int HeadlessWindow::selectedRowCount(int id) const {
   const Control* c = control(id);
   if (!c) return 0;
   if (isCombo(*c)) return c->current >= 0 ? 1 : 0;
-  return int(
-      std::count_if(c->rows.begin(), c->rows.end(), [](const Row& r) { return r.selected; }));
+  int selected = 0;
+  c->rows.forEach([&selected](const Row& r) { selected += r.selected ? 1 : 0; });
+  return selected;
 }
 
 int HeadlessWindow::focusRow(int id) const {

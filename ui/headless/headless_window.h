@@ -13,6 +13,7 @@
 
 #include "ui/dialog.h"
 #include "ui/dialog_window.h"
+#include "ui/headless/row_sequence.h"
 
 namespace tq::ui {
 
@@ -119,10 +120,9 @@ class HeadlessWindow final : public DialogWindow {
   void endDialog(int result) override;
 
  private:
-  // A row in list order. Its text is kept apart, in its control's texts, so that rows
-  // moving up and down as others come and go move only these small records.
+  // A row in list order.
   struct Row {
-    std::uint32_t text = 0;  // slot in Control::texts
+    std::string text;
     std::uintptr_t data = 0;
     bool selected = false;
   };
@@ -132,9 +132,7 @@ class HeadlessWindow final : public DialogWindow {
     bool enabled = true;
     bool checked = false;
     bool textSelected = false;
-    std::vector<Row> rows;
-    std::vector<std::string> texts;        // row texts by slot
-    std::vector<std::uint32_t> freeTexts;  // slots of deleted rows, taken again first
+    RowSequence<Row> rows;
     int focusRow = 0;
     int anchorRow = 0;
     bool focusPlaced = false;  // until the user moves it, the mark stays on the top row
@@ -152,7 +150,7 @@ class HeadlessWindow final : public DialogWindow {
   void moveFocus(int id);
   void notify(int id, Notification n);
   int insertAt(Control& c, int index, std::string_view text, std::uintptr_t data);
-  static const std::string& textOf(const Control& c, const Row& row) { return c.texts[row.text]; }
+  static const std::string& textOf(const Control&, const Row& row) { return row.text; }
   int nextTabStop(int after) const;
 
   Dialog& dialog_;
