@@ -16,6 +16,7 @@
 #include "layout_session.h"
 #include "make_folders.h"
 #include "option_reader.h"
+#include "frame_file_names.h"
 #include "frame_range_checks.h"
 #include "scene_parser.h"
 #include "scene_warnings.h"
@@ -24,6 +25,7 @@
 #include "scene_writer.h"
 #include "saved_targets.h"
 #include "slice_warm_up.h"
+#include "stale_frame_files.h"
 #include "strike_report_file.h"
 #include "working_directory.h"
 
@@ -33,14 +35,15 @@ namespace {
 const char kRenderHelp[] =
     "usage: thunderquill render SCENE [--frames A-B] [--out DIR] [--workdir DIR]\n"
     "                          [--save-scene FILE] [--preview [--view VIEW]]\n"
-    "                          [--strict] [--quiet] [--cold] [--report FILE]\n"
+    "                          [--strict] [--quiet] [--cold] [--clean] [--report FILE]\n"
     "\n"
     "Loads SCENE (a Thunderquill scene file, see docs/scene-format.md) into the replacement\n"
     "Layout host, loads the Layout module (zarqi_lw.p in the module folder) as Layout does,\n"
     "and evaluates every object that carries the Thunderquill handler on every frame of the\n"
     "range. The object file the module tells the host to load is copied to\n"
-    "DIR/<object>.<frame as 4 digits>.lwo, where <object> is the object's name with every\n"
-    "character but letters, digits, '.', '_' and '-' made '_'.\n"
+    "DIR/<object>.<frame>.lwo, where <object> is the object's name with every character but\n"
+    "letters, digits, '.', '_' and '-' made '_', and <frame> has 4 digits, or as many as the\n"
+    "widest frame of the scene or the range needs, the same for every file of the run.\n"
     "\n"
     "  --frames A-B      frames A to B (or a single frame A), stepping by the scene's\n"
     "                    FrameStep; negative frames are written as in -5--1.\n"
@@ -67,6 +70,9 @@ const char kRenderHelp[] =
     "                    targets struck (by name) with the surface each bolt wears, the\n"
     "                    bolts, points and file written; and the warnings. JSON for a FILE\n"
     "                    ending in .json, CSV for .csv\n"
+    "  --clean           first remove the frame files of these objects (and with --preview\n"
+    "                    the pictures) that DIR holds from an earlier run and this run would\n"
+    "                    not rewrite; without it they are named in a warning and stay\n"
     "  --cold            render --frames A-B with a fresh module at A, without evaluating\n"
     "                    the frames before it first (the files may then differ from those\n"
     "                    of a whole run)\n"
@@ -135,6 +141,7 @@ struct RenderOptions {
   bool strict = false;
   bool quiet = false;
   bool cold = false;
+  bool clean = false;
   ViewKind view = ViewKind::Front;
 };
 
@@ -151,6 +158,7 @@ int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
   args.flag("--strict", o.strict);
   args.flag("--quiet", o.quiet);
   args.flag("--cold", o.cold);
+  args.flag("--clean", o.clean);
   args.option("--view", view);
   if (const int code = args.read(argc, argv)) return code;
   if (args.given("--view") && !o.preview)
@@ -204,6 +212,16 @@ std::int64_t FileClockAfterNow() {
 bool SameFolder(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The warning that frame files of an earlier run stay beside this run's.
+std::string StaleFilesWarning(const std::vector<std::string>& files) {
+  constexpr std::size_t kShown = 5;
+  std::string names;
+  for (std::size_t i = 0; i < files.size() && i < kShown; ++i) names += (i ? ", " : "") + files[i];
+  if (files.size() > kShown) names += " and " + std::to_string(files.size() - kShown) + " more";
+  return Count(files.size(), "frame file") + " of these objects from an earlier run will stay " +
+         "beside this run's, not rewritten: " + names + " (--clean removes them first)";
 }
 
 void Report(const char* what, const std::vector<std::string>& lines) {
@@ -266,18 +284,41 @@ int RunRenderCommand(int argc, char** argv) {
 
   std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
   if (!session) return Fail(1, error);
-  const HostWarnings surfaces = LoadedSurfaceWarnings(*session, o.scene, blocks);
+  HostWarnings surfaces = LoadedSurfaceWarnings(*session, o.scene, blocks);
+  const auto stale = [&] {
+    const int digits = FrameDigits(scene, range);
+    std::vector<std::string> files =
+        StaleFrameFiles(out, OutputStems(*session), range, digits, ".lwo");
+    if (o.preview)
+      for (std::string& f : StaleFrameFiles(out, {"preview"}, range, digits, ".svg"))
+        files.push_back(std::move(f));
+    return files;
+  };
+  if (!o.clean)
+    if (const std::vector<std::string> files = stale(); !files.empty())
+      surfaces.push_back({o.out, 0, StaleFilesWarning(files)});
   if (warn(surfaces)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
   warnings.insert(warnings.end(), surfaces.begin(), surfaces.end());
   if (!MakeFolders(out, error)) return Fail(1, error);
   if (!SameFolder(out, workFolder) && !LockFolder(out, outLock, error)) return Fail(1, error);
+  if (o.clean) {
+    const std::vector<std::string> files = stale();
+    for (const std::string& f : files) {
+      std::error_code ec;
+      if (!std::filesystem::remove(out + "/" + f, ec) && ec)
+        return Fail(1, "--clean: cannot remove " + o.out + "/" + f + ": " + ec.message());
+    }
+    if (!files.empty() && !o.quiet)
+      std::fprintf(stderr, "thunderquill render: --clean removed %s of an earlier run from %s\n",
+                   Count(files.size(), "frame file").c_str(), o.out.c_str());
+  }
   if (!o.cold) {
     const std::size_t warmed = WarmUp(*session, scene.firstFrame, range.step, range.first);
     if (warmed > 0 && !o.quiet)
       std::fprintf(stderr,
-                   "thunderquill render: %zu frames before %d evaluated first, without writing, "
-                   "so that these files are those of a whole run\n",
-                   warmed, int(range.first));
+                   "thunderquill render: %s before %d evaluated first, without writing, so that "
+                   "these files are those of a whole run\n",
+                   Count(warmed, "frame").c_str(), int(range.first));
   }
   std::vector<std::vector<LWItemID>> targets;
   for (LWItemID object : session->carriers()) {

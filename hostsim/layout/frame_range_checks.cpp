@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "block_keys.h"
+#include "core/text_scanner.h"
 
 namespace tqhost {
 
@@ -15,9 +16,14 @@ std::string NeverStruck(std::int64_t first, std::int64_t last) {
          " never struck: strike frames cover 0 to 2007";
 }
 
-bool HasCarrier(const Scene& scene) {
+// Whether any carrying object's block names a target: without one nothing is ever struck.
+bool HasTargets(const Scene& scene) {
   for (const SceneItem& item : scene.items(LW_ITEM_OBJECT))
-    if (item.hasHandler) return true;
+    for (const std::string& line : item.handlerBlock) {
+      tq::TextScanner scanner(line);
+      std::string key;
+      if (scanner.readWord(key) && key == "Target") return true;
+    }
   return false;
 }
 
@@ -32,7 +38,7 @@ HostWarnings CheckFrameRange(const Scene& scene, const std::string& sceneFile,
   const std::int64_t last = first + std::int64_t(count - 1) * range.step;
   const bool fromOption = !option.empty();
   const std::string where = fromOption ? "--frames " + option : sceneFile;
-  if (HasCarrier(scene)) {
+  if (HasTargets(scene)) {
     if (first < 0) {
       // The last frame of the range below 0.
       const std::int64_t below = last < 0 ? last : first + ((-1 - first) / range.step) * range.step;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "bolt_census.h"
+#include "frame_file_names.h"
 #include "core/file_io.h"
 #include "file_status.h"
 #include "flush_files.h"
@@ -64,11 +65,6 @@ bool IsWhole(const std::string& bytes) {
   return length + 8 == bytes.size();
 }
 
-std::string FrameText(std::int32_t frame) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d", int(frame));
-  return buf;
-}
 
 }  // namespace
 
@@ -102,6 +98,7 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
   std::vector<std::string> copies;
   const std::vector<LWItemID> objects = session.carriers();
   const std::vector<std::string> stems = OutputStems(session);
+  const int digits = FrameDigits(session.host().scene(), range);
   const std::size_t total = range.count();
   const std::size_t every = total >= kProgressFrames ? (total + 9) / 10 : 0;
   std::vector<bool> noted(objects.size(), false);
@@ -136,7 +133,7 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
       const BoltCensus census = CountBolts(object);
       result.bolts += census.bolts;
       result.points += census.points;
-      const std::string out = outFolder + "/" + stems[k] + "." + FrameText(frame) + ".lwo";
+      const std::string out = outFolder + "/" + FrameFileName(stems[k], frame, digits, ".lwo");
       if (PlaceFile(*file, out, bytes, why) == Placement::Failed) {
         result.problems.push_back(where() + ": cannot write " + out + ": " + why);
         continue;

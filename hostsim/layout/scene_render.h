@@ -1,7 +1,7 @@
 // RenderFrames: the loop of "thunderquill render". For every frame of the range (first to
 // last by step) and every object carrying the handler (in scene order), the object is
 // evaluated, and the object file the module names is read as the host would load it and
-// placed at OUT/<object>.<frame as 4 digits>.lwo (a second name of the same file where the
+// placed at OUT/<object>.<frame>.lwo (frame_file_names.h; a second name of the same file where the
 // platform allows, else a copy: place_file.h). The object's name is made safe for a file
 // name (characters other than letters, digits, '.', '_' and '-' become '_'); a name that
 // would clash with an earlier object's gets the item identifier appended.

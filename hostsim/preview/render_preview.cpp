@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/file_io.h"
+#include "frame_file_names.h"
 #include "lwob_file.h"
 #include "preview_object.h"
 #include "preview_page.h"
@@ -13,14 +14,14 @@ namespace tqhost {
 
 namespace {
 
-PreviewDrawing DrawFrame(const Scene& scene, std::int32_t frame,
+PreviewDrawing DrawFrame(const Scene& scene, std::int32_t frame, int digits,
                          const std::vector<RenderedObject>& objects, const std::string& out) {
   PreviewDrawing drawing;
   for (const RenderedObject& o : objects) {
     const SceneItem* item = scene.find(o.object);
     std::string bytes, error;
     LwobObject object;
-    if (!item || !tq::ReadWholeFile(out + "/" + FrameFileName(o.stem, frame, ".lwo"), bytes,
+    if (!item || !tq::ReadWholeFile(out + "/" + FrameFileName(o.stem, frame, digits, ".lwo"), bytes,
                                    kMaxObjectFileBytes) ||
         !ReadLwob(bytes, object, error))
       continue;
@@ -45,20 +46,15 @@ std::vector<std::int32_t> FramesOf(const FrameRange& range) {
 
 }  // namespace
 
-std::string FrameFileName(const std::string& stem, std::int32_t frame, const char* extension) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%04d", int(frame));
-  return stem + "." + digits + extension;
-}
-
 bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
                          const std::vector<RenderedObject>& objects, const std::string& out,
                          ViewKind view, std::size_t& pictures, std::string& error) {
   pictures = 0;
   const std::vector<std::int32_t> frames = FramesOf(range);
+  const int digits = FrameDigits(scene, range);
   std::vector<PreviewDrawing> drawings;
   drawings.reserve(frames.size());
-  for (std::int32_t f : frames) drawings.push_back(DrawFrame(scene, f, objects, out));
+  for (std::int32_t f : frames) drawings.push_back(DrawFrame(scene, f, digits, objects, out));
 
   // One fit over the whole range, so that the frames line up.
   tq::Vector3 lo{0, 0, 0}, hi{0, 0, 0};
@@ -77,7 +73,7 @@ bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
   std::vector<PreviewFrame> pageFrames;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const std::int32_t f = frames[i];
-    const std::string name = FrameFileName("preview", f, ".svg");
+    const std::string name = FrameFileName("preview", f, digits, ".svg");
     const std::string svg =
         WritePreviewSvg(drawings[i], projection, fit, "frame " + std::to_string(f));
     std::string why;

@@ -1,8 +1,9 @@
 // WriteRenderPreviews: the pictures of a rendered range. For every frame it reads back the
 // object files the render copied (OUT/<stem>.<frame>.lwo, one per carrying object), places
 // each by its object's position and axes at that frame, marks every item with its name, and
-// writes OUT/preview.<frame as 4 digits>.svg; then OUT/index.html plays them at the scene's
-// frames per second. All frames share one fit, computed over the whole range, so they line up.
+// writes OUT/preview.<frame>.svg (frames named as the object files, frame_file_names.h); then
+// OUT/index.html plays them at the scene's frames per second. All frames share one fit,
+// computed over the whole range, so they line up.
 #pragma once
 
 #include <string>
@@ -25,7 +26,5 @@ struct RenderedObject {
 bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
                          const std::vector<RenderedObject>& objects, const std::string& outFolder,
                          ViewKind view, std::size_t& pictures, std::string& error);
-
-std::string FrameFileName(const std::string& stem, std::int32_t frame, const char* extension);
 
 }  // namespace tqhost

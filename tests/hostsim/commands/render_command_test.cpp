@@ -394,6 +394,45 @@ TEST(RenderCommand, ReportNamesItsFailures) {
   EXPECT_TRUE(fs::exists(folder.file("new/run.json")));
 }
 
+TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
+  ScratchFolder folder;
+  Write(folder.file("s.scene"),
+        "ThunderquillScene 1\nFirstFrame 9998\nLastFrame 10001\n"
+        "Object Cloud\n  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
+  ASSERT_EQ(Render("s.scene --quiet --preview", folder.path()).status, 0);
+  EXPECT_EQ(Listing(folder.file("render")),
+            (std::vector<std::string>{"Cloud.09998.lwo", "Cloud.09999.lwo", "Cloud.10000.lwo",
+                                      "Cloud.10001.lwo", "index.html", "preview.09998.svg",
+                                      "preview.09999.svg", "preview.10000.svg",
+                                      "preview.10001.svg"}));
+  // Files of others stay out of it.
+  Write(folder.file("render/notes.txt"), "mine");
+  Write(folder.file("render/Rain.0001.lwo"), "another scene's");
+
+  const CommandRun slice = Render("s.scene --frames 9999-10000", folder.path());
+  EXPECT_EQ(slice.status, 0) << slice.output;
+  EXPECT_NE(slice.output.find("render: warning: 2 frame files of these objects from an earlier "
+                              "run will stay beside this run's, not rewritten: Cloud.09998.lwo, "
+                              "Cloud.10001.lwo (--clean removes them first)"),
+            std::string::npos)
+      << slice.output;
+  EXPECT_EQ(Listing(folder.file("render")).size(), 11u);
+
+  const CommandRun strict = Render("s.scene --frames 9999-10000 --strict", folder.path());
+  EXPECT_EQ(strict.status, 2) << strict.output;
+
+  const CommandRun clean = Render("s.scene --frames 9999-10000 --preview --clean", folder.path());
+  EXPECT_EQ(clean.status, 0) << clean.output;
+  EXPECT_EQ(clean.output.find("warning"), std::string::npos) << clean.output;
+  EXPECT_NE(clean.output.find("--clean removed 4 frame files of an earlier run from render"),
+            std::string::npos)
+      << clean.output;
+  EXPECT_EQ(Listing(folder.file("render")),
+            (std::vector<std::string>{"Cloud.09999.lwo", "Cloud.10000.lwo", "Rain.0001.lwo",
+                                      "index.html", "notes.txt", "preview.09999.svg",
+                                      "preview.10000.svg"}));
+}
+
 TEST(RenderCommand, SummaryCountsInTheRightNumber) {
   ScratchFolder folder;
   Write(folder.file("s.scene"),

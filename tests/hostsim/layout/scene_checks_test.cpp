@@ -215,7 +215,7 @@ TEST(SurfaceChecks, FilesTheModuleFindsNoSurfaceInAndTheCarryOver) {
 TEST(FrameRangeChecks, FramesNeverStruckARangeOutsideTheSceneAndOffItsSteps) {
   const tqhost::Scene scene =
       Parse("ThunderquillScene 1\nFirstFrame -20\nLastFrame 3000\nFrameStep 7\nObject Cloud\n"
-            "  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
+            "  Plugin ObjReplacementHandler Thunderquill\n  Target 0x10000001\n  EndPlugin\n");
   struct Case {
     tqhost::FrameRange range;
     const char* option;
@@ -242,6 +242,11 @@ TEST(FrameRangeChecks, FramesNeverStruckARangeOutsideTheSceneAndOffItsSteps) {
   for (const Case& c : cases)
     EXPECT_EQ(Joined(tqhost::CheckFrameRange(scene, "s.scene", c.range, c.option)), c.warnings)
         << c.option;
+  // Without a target nothing is ever struck, so no frame is worth a word.
+  const tqhost::Scene idle =
+      Parse("ThunderquillScene 1\nLastFrame 3000\nObject Cloud\n"
+            "  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
+  EXPECT_EQ(Joined(tqhost::CheckFrameRange(idle, "s.scene", {1, 3000, 1}, "")), "");
 }
 
 }  // namespace

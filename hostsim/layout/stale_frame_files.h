@@ -1,0 +1,19 @@
+// The frame files of a render's objects that an out folder already holds and this run will
+// not rewrite: files named as the run's objects' frames (frame_file_names.h) for frames
+// outside the run, or with another number of digits. Other files are never listed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scene_render.h"
+
+namespace tqhost {
+
+// The names (without the folder) in name order; none when the folder does not exist.
+std::vector<std::string> StaleFrameFiles(const std::string& folder,
+                                         const std::vector<std::string>& stems,
+                                         const FrameRange& range, int digits,
+                                         const char* extension);
+
+}  // namespace tqhost

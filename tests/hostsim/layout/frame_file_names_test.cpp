@@ -1,0 +1,76 @@
+// The names of a render's frame files: one number of digits for the whole run, names read
+// back only when they are a frame file of the stem, and the files an earlier run left behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/file_io.h"
+#include "frame_file_names.h"
+#include "scratch_folder.h"
+#include "stale_frame_files.h"
+
+namespace tqtest {
+namespace {
+
+TEST(FrameFileNames, OneWidthForTheWholeRun) {
+  struct Case {
+    std::int32_t sceneFirst, sceneLast;
+    tqhost::FrameRange range;
+    int digits;
+  } cases[] = {
+      {1, 60, {1, 60, 1}, 4},
+      {1, 60, {-5, -1, 1}, 4},
+      {1, 12000, {1, 100, 1}, 5},  // a slice names its frames as the whole run does
+      {1, 60, {9990, 10010, 1}, 5},
+      {1, 60, {9990, 10010, 100}, 4},  // the range's last frame is 9990
+      {-100000, 60, {1, 2, 1}, 7},
+  };
+  for (const Case& c : cases) {
+    tqhost::Scene scene;
+    scene.firstFrame = c.sceneFirst;
+    scene.lastFrame = c.sceneLast;
+    EXPECT_EQ(tqhost::FrameDigits(scene, c.range), c.digits) << c.range.first;
+  }
+  EXPECT_EQ(tqhost::FrameFileName("Cloud", 7, 5, ".lwo"), "Cloud.00007.lwo");
+  EXPECT_EQ(tqhost::FrameFileName("preview", -3, 4, ".svg"), "preview.-003.svg");
+  EXPECT_EQ(tqhost::FrameFileName("Cloud", 123456, 4, ".lwo"), "Cloud.123456.lwo");
+}
+
+TEST(FrameFileNames, ReadBackOnlyFramesOfTheStem) {
+  struct Case {
+    const char* name;
+    bool frameFile;
+    std::int32_t frame;
+  } cases[] = {
+      {"Cloud.0007.lwo", true, 7},     {"Cloud.00012.lwo", true, 12},
+      {"Cloud.-003.lwo", true, -3},    {"Cloud.007.lwo", false, 0},
+      {"Cloud.0007.svg", false, 0},    {"Cloud_1.0007.lwo", false, 0},
+      {"Cloud.00x7.lwo", false, 0},    {"Cloud.lwo", false, 0},
+      {"Cloud.1234567890.lwo", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::int32_t frame = 0;
+    EXPECT_EQ(tqhost::ParseFrameFileName(c.name, "Cloud", ".lwo", frame), c.frameFile) << c.name;
+    if (c.frameFile) {
+      EXPECT_EQ(frame, c.frame) << c.name;
+    }
+  }
+}
+
+TEST(StaleFrameFiles, ListsTheObjectsFramesThisRunWillNotRewrite) {
+  ScratchFolder folder;
+  for (const char* name :
+       {"Cloud.0001.lwo", "Cloud.0003.lwo", "Cloud.0004.lwo", "Cloud.0006.lwo", "Cloud.00003.lwo",
+        "Rain.0009.lwo", "Other.0009.lwo", "notes.txt", "Cloud.0009.svg"})
+    ASSERT_TRUE(tq::ReplaceFile(folder.file(name), "x", tq::FileMode::Binary));
+  // Frames 1, 3 and 5 of Cloud and Rain, four digits.
+  EXPECT_EQ(tqhost::StaleFrameFiles(folder.path(), {"Cloud", "Rain"}, {1, 5, 2}, 4, ".lwo"),
+            (std::vector<std::string>{"Cloud.00003.lwo", "Cloud.0004.lwo", "Cloud.0006.lwo",
+                                      "Rain.0009.lwo"}));
+  EXPECT_TRUE(
+      tqhost::StaleFrameFiles(folder.file("none"), {"Cloud"}, {1, 5, 2}, 4, ".lwo").empty());
+}
+
+}  // namespace
+}  // namespace tqtest
