@@ -16,7 +16,7 @@ fail() { echo "!! $*" >&2; exit 1; }
 # Compares the sorted file list on stdin with packaging/contents/$1.
 same_files() {
   local expected=$root/packaging/contents/$1 actual=$scratch/actual
-  sort -u >"$actual"
+  LC_ALL=C sort -u >"$actual"
   diff -u "$expected" "$actual" || fail "$2 does not hold the files packaging/contents/$1 lists"
 }
 
