@@ -66,6 +66,19 @@ TEST(DialogSession, HostReadsAndDrivesThroughTheTable) {
     EXPECT_EQ(s.controlKind(d, 12345), TQ_CTL_NONE);
     EXPECT_EQ(s.findControl(d, "nothing"), TQ_NO_CONTROL);
     EXPECT_EQ(s.findControl(d, nullptr), TQ_NO_CONTROL);
+    // The controls a host can list, by the names that find them; labels name the field after
+    // them, a field without a label goes by its id.
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < s.controlCount(d); ++i) {
+      const std::int32_t id = s.controlAt(d, i);
+      names.emplace_back(s.controlName(d, id));
+      EXPECT_EQ(s.findControl(d, names.back().c_str()), id) << names.back();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Name", "Count", "Ratio", "13", "20", "21", "22",
+                                               "Box", "First", "Second", "Other", "Action", "Off",
+                                               "OK", "Cancel"}));
+    EXPECT_EQ(s.controlAt(d, s.controlCount(d)), TQ_NO_CONTROL);
+    EXPECT_EQ(s.controlAt(d, -1), TQ_NO_CONTROL);
     EXPECT_STREQ(s.text(d, count), "3");
     EXPECT_EQ(s.typeText(d, count, "12"), TQ_ACT_DONE);
     EXPECT_EQ(s.focus(d), count);
