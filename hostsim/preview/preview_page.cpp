@@ -80,11 +80,26 @@ const number = document.getElementById("frame-number");
 const play = document.getElementById("play");
 let timer = null;
 
-// Decoding every picture once up front keeps playback smooth.
-for (const f of frames) { const pre = new Image(); pre.src = f.picture; }
+// Only the pictures around the shown frame are fetched, a few ahead for smooth playback, so a
+// page of a hundred thousand frames opens at once.
+const behind = 2, ahead = 8;
+const nearby = new Map();
+function fetchAround(index) {
+  const wanted = new Set();
+  for (let k = -behind; k <= ahead && wanted.size < frames.length; ++k)
+    wanted.add(((index + k) % frames.length + frames.length) % frames.length);
+  for (const k of nearby.keys()) if (!wanted.has(k)) nearby.delete(k);
+  for (const k of wanted) {
+    if (nearby.has(k)) continue;
+    const pre = new Image();
+    pre.src = frames[k].picture;
+    nearby.set(k, pre);
+  }
+}
 
 function show(index) {
   if (frames.length === 0) { number.textContent = "none"; return; }
+  fetchAround(index);
   const f = frames[index];
   image.src = f.picture;
   number.textContent = String(f.frame);

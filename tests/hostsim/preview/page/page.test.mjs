@@ -1,5 +1,6 @@
-// Opens the preview page that `thunderquill render --preview` wrote and checks that stepping
-// the frame slider changes the shown frame; leaves a screenshot beside the page.
+// Opens the preview page that `thunderquill render --preview` wrote and checks that it fetches
+// only the pictures around the shown frame and that stepping the frame slider changes the
+// shown frame; leaves a screenshot beside the page.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -36,13 +37,19 @@ test("slider steps through the rendered frames", async () => {
     const tab = await browser.newPage();
     const errors = [];
     tab.on("pageerror", (e) => errors.push(String(e)));
+    const pictures = new Set();
+    tab.on("request", (r) => { if (r.url().endsWith(".svg")) pictures.add(path.basename(r.url())); });
     await tab.goto(pathToFileURL(page).href);
+    await tab.waitForLoadState("networkidle");
 
     const slider = tab.locator("#frame-slider");
     const number = tab.locator("#frame-number");
     const image = tab.locator("#frame-image");
     const max = Number(await slider.getAttribute("max"));
-    assert.ok(max >= 1, "the page holds at least two frames");
+    assert.ok(max >= 20, "the page holds many frames");
+    // Only the first picture and a few around it are fetched, not every frame's.
+    assert.ok(pictures.has(path.basename(await image.getAttribute("src"))), "the shown picture");
+    assert.ok(pictures.size <= 11, `${pictures.size} pictures fetched on opening`);
 
     const firstFrame = await number.textContent();
     const firstPicture = await image.getAttribute("src");

@@ -11,5 +11,5 @@ scene="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 rm -rf "$3" && mkdir -p "$3/work"
 # The scene names its surface files relative to the folder above it.
 ln -s "$(dirname "$scene")" "$3/work/$(basename "$(dirname "$scene")")"
-"$1" render "$scene" --frames 1-6 --preview --out "$3" --workdir "$3/work" >/dev/null
+"$1" render "$scene" --preview --quiet --out "$3" --workdir "$3/work" >/dev/null
 TQ_PREVIEW_DIR="$3" node --test "$here/page.test.mjs"
