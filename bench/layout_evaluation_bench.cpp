@@ -7,6 +7,8 @@
 //   RenderVsFloor           one frame of RenderFrames (the module's evaluation, the host's
 //                           read-back, census and output file) against generating the same
 //                           bolts and one raw write of the same bytes; goal 1.3.
+//   RenderManyCarriers      one frame of 500 and 5000 carrying objects with 5 items each (25000
+//                           for 5000): well under a second.
 // Evaluate, GenerateBolts and DirectWrite give the pieces on their own.
 #include <benchmark/benchmark.h>
 
@@ -24,8 +26,8 @@
 #include "lwob_builder.h"
 #include "module_state.h"
 #include "paired_ratio.h"
-#include "scene_render.h"
 #include "scene_parser.h"
+#include "scene_render.h"
 #include "working_directory.h"
 
 #ifndef TQ_MODULE_DIR
@@ -39,6 +41,8 @@ constexpr std::int32_t kBoltSeed = 13;
 constexpr std::int32_t kBranchSeed = 7;
 constexpr double kWriteGoal = 2.0;
 constexpr double kRenderGoal = 1.3;
+// Every RenderFrames call is a run of its own; none meets a file older than itself.
+constexpr std::int64_t kAnyTime = 0;
 
 // Where the target sits: on a ring below the source, so every bolt is about 14 units long.
 tq::Vector3 TargetPosition(int i, int n) {
@@ -78,9 +82,8 @@ class Scratch {
   Scratch() {
     std::error_code ec;
     const std::filesystem::path memory = "/dev/shm";
-    const std::filesystem::path base = std::filesystem::is_directory(memory, ec)
-                                           ? memory
-                                           : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        std::filesystem::is_directory(memory, ec) ? memory : std::filesystem::temp_directory_path();
     std::string pattern = (base / "tq-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
@@ -179,7 +182,8 @@ void BM_ObjectFileWriteVsFloor(benchmark::State& state) {
   const std::string built = Scratch::Folder() + "/builder.lwo";
   const std::string floor = Scratch::Folder() + "/floor.lwo";
   std::string check;
-  if (!BuilderWrite(built, bolts) || !tq::ReadWholeFile(built, check, 64u << 20) || check != e.bytes) {
+  if (!BuilderWrite(built, bolts) || !tq::ReadWholeFile(built, check, 64u << 20) ||
+      check != e.bytes) {
     state.SkipWithError("the builder does not write the evaluation's bytes");
     return;
   }
@@ -200,7 +204,7 @@ void BM_RenderVsFloor(benchmark::State& state) {
     return;
   }
   const tqhost::FrameRange frame{kFrame, kFrame, 1};
-  if (tqhost::RenderFrames(*e.session, frame, out, 0, nullptr).files != 1) {
+  if (tqhost::RenderFrames(*e.session, frame, out, kAnyTime, nullptr).files != 1) {
     state.SkipWithError("the render wrote no file");
     return;
   }
@@ -208,7 +212,9 @@ void BM_RenderVsFloor(benchmark::State& state) {
   const std::string path = Scratch::Folder() + "/direct.lwo";
   tqbench::RunPaired(
       state, kRenderGoal,
-      [&] { benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, frame, out, 0, nullptr)); },
+      [&] {
+        benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, frame, out, kAnyTime, nullptr));
+      },
       [&] {
         benchmark::DoNotOptimize(GenerateAll(ctx, n));
         benchmark::DoNotOptimize(DirectWrite(path, e.bytes));
@@ -216,6 +222,49 @@ void BM_RenderVsFloor(benchmark::State& state) {
   Report(state, e.bytes);
 }
 
+// One frame of a scene of many carrying objects, each striking one of its own targets: the
+// host finds every carrier and item by its identifier, so the frame grows with the scene,
+// not with its square.
+std::string ManyCarriersScene(int carriers, int itemsPerCarrier) {
+  std::string s = "ThunderquillScene 1\n";
+  for (int c = 0; c < carriers; ++c) {
+    s += "Object C" + std::to_string(c) + "\n  Key 0 " + std::to_string(c) +
+         " 0 0\n  Plugin ObjReplacementHandler Thunderquill\n  Target @N" + std::to_string(c) +
+         "_0\n    SegLen 5\n  EndPlugin\n";
+    for (int i = 0; i + 1 < itemsPerCarrier; ++i)
+      s += "Object N" + std::to_string(c) + "_" + std::to_string(i) + "\n  Key 0 " +
+           std::to_string(c) + " -10 0\n";
+  }
+  return s;
+}
+
+void BM_RenderManyCarriers(benchmark::State& state) {
+  const int carriers = int(state.range(0));
+  tqhost::ScopedWorkingDirectory folder(Scratch::Folder());
+  tqhost::Scene scene;
+  std::string error;
+  if (!folder.ok() ||
+      !tqhost::ParseScene(ManyCarriersScene(carriers, 5), "many.scene", scene, error)) {
+    state.SkipWithError(("the scene could not be read: " + error).c_str());
+    return;
+  }
+  auto session =
+      tqhost::LayoutSession::Start(std::string(TQ_MODULE_DIR) + "/zarqi_lw.p", scene, error);
+  const std::string out = Scratch::Folder() + "/many";
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (!session || ec) {
+    state.SkipWithError("the module could not be run");
+    return;
+  }
+  const tqhost::FrameRange frame{kFrame, kFrame, 1};
+  std::size_t files = 0;
+  for (auto _ : state) files = tqhost::RenderFrames(*session, frame, out, kAnyTime, nullptr).files;
+  if (files != std::size_t(carriers)) state.SkipWithError("the render missed carriers");
+  state.counters["items"] = double(scene.itemCount());
+}
+
+BENCHMARK(BM_RenderManyCarriers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Evaluate)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateBolts)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectWrite)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

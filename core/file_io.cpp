@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -66,10 +65,11 @@ std::string NotAFile(const FileInfo& info) {
 
 // Creates a new temporary file beside path that no one else has open; -1 when none can be made.
 int CreateTemporary(const std::string& path, std::string& temp) {
-  const auto clock = unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
+  // The process id keeps other processes out; the attempt number steps past what a
+  // process of the same number left behind.
   for (unsigned attempt = 0; attempt < 64; ++attempt) {
     char part[40];
-    std::snprintf(part, sizeof part, "-%x-%x", ProcessId(), (clock + attempt * 2654435761u));
+    std::snprintf(part, sizeof part, "-%x-%x", ProcessId(), attempt);
     temp = path + kReplaceSuffix + part;
     const int fd = OpenNew(temp.c_str());
     if (fd >= 0 || errno != EEXIST) return fd;

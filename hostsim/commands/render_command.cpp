@@ -340,10 +340,11 @@ int RunRenderCommand(int argc, char** argv) {
     if (!MakeParentFolders(saveScene, error) || !SaveSceneFile(saveScene, scene, error))
       return Fail(1, error);
   }
-  const std::size_t objects = session->carriers().size();
+  const std::vector<LWItemID> carriers = session->carriers();
+  const std::size_t objects = carriers.size();
   std::vector<RenderedObject> rendered;
   const std::vector<std::string> stems = OutputStems(*session);
-  for (std::size_t i = 0; i < stems.size(); ++i) rendered.push_back({session->carriers()[i], stems[i]});
+  for (std::size_t i = 0; i < stems.size(); ++i) rendered.push_back({carriers[i], stems[i]});
   session.reset();  // shutdown writes default.tqo
 
   std::size_t pictures = 0;

@@ -23,8 +23,7 @@ LWItemID ItemFirst(int32_t kind, LWItemID /*parent*/) {
 
 LWItemID ItemNext(LWItemID id) {
   const Scene* scene = ActiveScene();
-  const SceneItem* item = scene ? scene->next(id) : nullptr;
-  return item ? item->id : LW_NULL_ITEM;
+  return scene ? scene->nextId(id) : LW_NULL_ITEM;
 }
 
 const char* ItemName(LWItemID id) {

@@ -1,6 +1,5 @@
 #include "layout_session.h"
 
-#include <algorithm>
 
 #include "block_states.h"
 #include "module_folder.h"
@@ -47,6 +46,7 @@ LayoutSession::~LayoutSession() {
   ActiveHost active(host_);
   for (const Carrier& c : carriers_) handler_.destroy(c.instance);
   carriers_.clear();
+  carrierIndex_.clear();
   module_.reset();  // shutdown, then unload
 }
 
@@ -57,14 +57,14 @@ bool LayoutSession::createInstance(LWItemID object, std::string& error) {
     error = "the module made no instance for the object '" + (item ? item->name : "?") + "'";
     return false;
   }
+  carrierIndex_[object] = carriers_.size();
   carriers_.push_back({object, instance, std::string(), 0, false});
   return true;
 }
 
 LayoutSession::Carrier* LayoutSession::carrier(LWItemID object) {
-  for (Carrier& c : carriers_)
-    if (c.object == object) return &c;
-  return nullptr;
+  const auto at = carrierIndex_.find(object);
+  return at == carrierIndex_.end() ? nullptr : &carriers_[at->second];
 }
 
 bool LayoutSession::openInterface(LWItemID object, std::string& error) {
@@ -93,9 +93,8 @@ std::vector<LWItemID> LayoutSession::carriers() const {
 }
 
 LWInstance LayoutSession::instance(LWItemID object) const {
-  for (const Carrier& c : carriers_)
-    if (c.object == object) return c.instance;
-  return nullptr;
+  const auto at = carrierIndex_.find(object);
+  return at == carrierIndex_.end() ? nullptr : carriers_[at->second].instance;
 }
 
 std::optional<std::string> LayoutSession::evaluate(LWItemID object, std::int32_t frame) {
@@ -161,12 +160,13 @@ bool LayoutSession::addHandler(LWItemID object, LWItemID source) {
 }
 
 bool LayoutSession::removeItem(LWItemID item) {
-  const auto at = std::find_if(carriers_.begin(), carriers_.end(),
-                               [item](const Carrier& c) { return c.object == item; });
-  if (at != carriers_.end()) {
+  const auto at = carrierIndex_.find(item);
+  if (at != carrierIndex_.end()) {
     ActiveHost active(host_);
-    handler_.destroy(at->instance);
-    carriers_.erase(at);
+    handler_.destroy(carriers_[at->second].instance);
+    carriers_.erase(carriers_.begin() + std::ptrdiff_t(at->second));
+    carrierIndex_.clear();
+    for (std::size_t i = 0; i < carriers_.size(); ++i) carrierIndex_[carriers_[i].object] = i;
   }
   return scene_.remove(item);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,8 @@ class LayoutSession {
   std::unique_ptr<LoadedModule> module_;
   LWObjReplacementHandler handler_{};
   std::vector<Carrier> carriers_;
+  // Where each object's carrier stands in carriers_: a scene may have thousands.
+  std::unordered_map<LWItemID, std::size_t> carrierIndex_;
 };
 
 }  // namespace tqhost

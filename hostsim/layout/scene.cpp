@@ -40,6 +40,7 @@ bool Scene::addItem(int kind, const std::string& name, LWItemID& id) {
   id = item.id;
   index_[id] = kinds_[kind].size();
   kinds_[kind].push_back(std::move(item));
+  ids_[kind].push_back(id);
   return true;
 }
 
@@ -64,11 +65,36 @@ const SceneItem* Scene::first(int kind) const {
   return &kinds_[kind].front();
 }
 
+std::size_t Scene::positionOf(LWItemID id, bool& found) const {
+  const int k = KindOf(id);
+  found = false;
+  if (!ValidKind(k)) return 0;
+  const std::vector<LWItemID>& ids = ids_[k];
+  std::size_t position = walked_;
+  if (position >= ids.size() || ids[position] != id) {
+    const auto at = index_.find(id);
+    if (at == index_.end()) return 0;
+    position = at->second;
+  }
+  found = true;
+  return position;
+}
+
 const SceneItem* Scene::next(LWItemID id) const {
-  const auto at = index_.find(id);
-  if (at == index_.end()) return nullptr;
-  const auto& kind = kinds_[KindOf(id)];
-  return at->second + 1 < kind.size() ? &kind[at->second + 1] : nullptr;
+  bool found = false;
+  const std::size_t position = positionOf(id, found);
+  const auto& kind = kinds_[found ? KindOf(id) : 0];
+  if (!found || position + 1 >= kind.size()) return nullptr;
+  walked_ = position + 1;
+  return &kind[position + 1];
+}
+
+LWItemID Scene::nextId(LWItemID id) const {
+  bool found = false;
+  const std::size_t position = positionOf(id, found);
+  if (!found || position + 1 >= ids_[KindOf(id)].size()) return LW_NULL_ITEM;
+  walked_ = position + 1;
+  return ids_[KindOf(id)][position + 1];
 }
 
 bool Scene::remove(LWItemID id) {
@@ -76,6 +102,7 @@ bool Scene::remove(LWItemID id) {
   if (at == index_.end()) return false;
   const int kind = KindOf(id);
   kinds_[kind].erase(kinds_[kind].begin() + std::ptrdiff_t(at->second));
+  ids_[kind].erase(ids_[kind].begin() + std::ptrdiff_t(at->second));
   index_.erase(at);
   reindex(kind);
   return true;

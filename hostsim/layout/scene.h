@@ -73,6 +73,9 @@ class Scene {
   // The first item of the kind and the next one of the same kind, or null.
   const SceneItem* first(int kind) const;
   const SceneItem* next(LWItemID id) const;
+  // The identifier of the next item of the same kind, or LW_NULL_ITEM: the walk the module
+  // makes on every evaluation, read from the identifiers alone.
+  LWItemID nextId(LWItemID id) const;
   // False when no item has the identifier.
   bool remove(LWItemID id);
 
@@ -83,9 +86,15 @@ class Scene {
  private:
   void reindex(int kind);
 
+  std::size_t positionOf(LWItemID id, bool& found) const;
+
   std::vector<SceneItem> kinds_[kItemKinds];
+  std::vector<LWItemID> ids_[kItemKinds];  // the identifiers of kinds_, in the same order
   std::unordered_map<LWItemID, std::size_t> index_;  // identifier to position in its kind
   std::uint32_t issued_[kItemKinds] = {0, 0, 0, 0};  // identifiers handed out per kind
+  // Where the item next() returned last stands: a walk asks for the one after it, once per
+  // item on every evaluation of every carrier, and then needs no lookup. Checked before use.
+  mutable std::size_t walked_ = 0;
 };
 
 // The object named name that carries the handler, for the commands that open an object's
