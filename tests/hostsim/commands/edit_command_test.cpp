@@ -154,6 +154,25 @@ const char kPlain[] =
     "  Plugin ObjReplacementHandler Thunderquill\nVersion 1\nEnd\n  EndPlugin\n"
     "Object Rod\n  Key 1 2 0 0\n# after the rod\n";
 
+TEST_F(EditCommand, NamesWhatTheModuleIgnoresInTheBlocksAndGoesOn) {
+  Write(folder_.file("s.scene"),
+        "ThunderquillScene 1\nObject Src\n  Plugin ObjReplacementHandler Thunderquill\n"
+        "  Target @B\n    Branchs 4\n    Surface gone.srf\n  EndPlugin\nObject B\n");
+  Write(folder_.file("script.txt"), "");
+  const ProgramRun run = Thunderquill({"edit", "s.scene", "--object", "Src", "--script",
+                                       "script.txt", "--workdir", "work", "--save", "out.scene"},
+                                      folder_.path());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("s.scene:5: warning: unknown key 'Branchs': the module ignores the "
+                            "line (did you mean 'Branches'?)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("s.scene:6: warning: surface file 'gone.srf' cannot be read"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::exists(folder_.file("out.scene")));
+}
+
 TEST_F(EditCommand, RefusalsExitWithTwoAndLeaveTheSceneAsItWas) {
   const struct {
     std::vector<std::string> args;

@@ -470,6 +470,9 @@ TEST(RenderCommand, HelpDescribesTheCommand) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.rfind("usage: thunderquill render SCENE [--frames A-B]", 0), 0u)
       << run.output;
+  for (const char* words : {"--strict", "--quiet", "--cold", "--clean", "--report FILE",
+                            "FILE:LINE: warning:", "frames 0 to 2007", "those of a whole run"})
+    EXPECT_NE(run.output.find(words), std::string::npos) << words;
   EXPECT_TRUE(Listing(folder.path()).empty());
 }
 
