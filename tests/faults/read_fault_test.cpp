@@ -56,7 +56,7 @@ bool Make(Oddity o, const std::string& path) {
       else if (ext == ".tgt")
         start = "SegLen 7\nBranches 3\n";
       else
-        start = std::string("FORM\x40\0\0\x10SURFSURF\x40\0\0\0Huge\0\0", 28);
+        start = std::string("FORM\x40\0\0\x10SURFSURF\x40\0\0\0Huge\0\0", 26);
       if (!tq::ReplaceFile(path, start, tq::FileMode::Binary)) return false;
       fs::resize_file(path, std::uintmax_t(1) << 30, ec);
       return !ec;
