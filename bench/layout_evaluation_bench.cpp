@@ -4,9 +4,10 @@
 //   ObjectFileWriteVsFloor  the module's builder given the frame's bolts (emission, the bytes
 //                           and the file) against writing the same bytes the same safe way
 //                           (ReplaceFile: temporary file, then rename); goal 2.
-//   RenderVsFloor           one frame of RenderFrames (the module's evaluation, the host's
-//                           read-back, census and output file) against generating the same
-//                           bolts and one raw write of the same bytes; goal 1.3.
+//   RenderVsFloor           RenderFrames over frames 1 to 8 (the module's evaluations, the
+//                           host's read-backs, census and output files, the run's flush)
+//                           against generating the same bolts and one raw write of the same
+//                           bytes per frame; goal 1.3.
 //   RenderManyCarriers      one frame of 500 and 5000 carrying objects with 5 items each (25000
 //                           for 5000): well under a second.
 // Evaluate, GenerateBolts and DirectWrite give the pieces on their own.
@@ -37,6 +38,7 @@
 namespace {
 
 constexpr int kFrame = 5;
+constexpr int kRenderFrames = 8;
 constexpr std::int32_t kBoltSeed = 13;
 constexpr std::int32_t kBranchSeed = 7;
 constexpr double kWriteGoal = 2.0;
@@ -111,13 +113,13 @@ struct Evaluation {
 
 // The bolts the evaluation builds: the source sits at the origin without rotation, so each
 // bolt runs from (0, 0, 0) to the target's position, with the target's seeds times the frame.
-std::vector<tq::BoltPtr> GenerateAll(tq::GeneratorContext& ctx, int n) {
+std::vector<tq::BoltPtr> GenerateAll(tq::GeneratorContext& ctx, int n, int frame = kFrame) {
   std::vector<tq::BoltPtr> bolts;
   tq::BoltParameters p;
   p.SegLen = 0.5;
   p.Branches = 2;
-  p.BoltSeed = kBoltSeed * kFrame;
-  p.BranchSeed = kBranchSeed * kFrame;
+  p.BoltSeed = kBoltSeed * frame;
+  p.BranchSeed = kBranchSeed * frame;
   for (int i = 0; i < n; ++i) {
     // The module visits targets in list order, the reverse of the block's.
     p.controlPoints.clear();
@@ -203,21 +205,33 @@ void BM_RenderVsFloor(benchmark::State& state) {
     state.SkipWithError("the module could not be run");
     return;
   }
-  const tqhost::FrameRange frame{kFrame, kFrame, 1};
-  if (tqhost::RenderFrames(*e.session, frame, out, kAnyTime, nullptr).files != 1) {
+  // A run of frames, so what a run does once (its flush) weighs as it does in a real one.
+  const tqhost::FrameRange frames{1, kRenderFrames, 1};
+  if (tqhost::RenderFrames(*e.session, frames, out, kAnyTime, nullptr).files != kRenderFrames) {
     state.SkipWithError("the render wrote no file");
     return;
+  }
+  std::vector<std::string> written(kRenderFrames);
+  for (int f = 1; f <= kRenderFrames; ++f) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/Source.%04d.lwo", f);
+    if (!tq::ReadWholeFile(out + name, written[std::size_t(f - 1)], 64u << 20)) {
+      state.SkipWithError("the render's files cannot be read");
+      return;
+    }
   }
   tq::GeneratorContext ctx;
   const std::string path = Scratch::Folder() + "/direct.lwo";
   tqbench::RunPaired(
       state, kRenderGoal,
       [&] {
-        benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, frame, out, kAnyTime, nullptr));
+        benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, frames, out, kAnyTime, nullptr));
       },
       [&] {
-        benchmark::DoNotOptimize(GenerateAll(ctx, n));
-        benchmark::DoNotOptimize(DirectWrite(path, e.bytes));
+        for (int f = 1; f <= kRenderFrames; ++f) {
+          benchmark::DoNotOptimize(GenerateAll(ctx, n, f));
+          benchmark::DoNotOptimize(DirectWrite(path, written[std::size_t(f - 1)]));
+        }
       });
   Report(state, e.bytes);
 }
