@@ -28,6 +28,7 @@ namespace {
 
 const char kDesignHelp[] =
     "usage: thunderquill design [RECIPE.tqo] [--workdir DIR] [--port N] [--no-browser]\n"
+    "       thunderquill design --scene SCENE [--out DIR] [--port N] [--no-browser]\n"
     "\n"
     "Starts the bolt designer: a web page, served on this computer only, with a control for\n"
     "every recipe setting and for the Modeler's tube settings. Every change runs the recipe\n"
@@ -43,6 +44,10 @@ const char kDesignHelp[] =
     "                 current directory); only plain file names inside it are accepted.\n"
     "                 The module itself runs in a scratch folder, so the folder's\n"
     "                 default.tqo is neither read nor changed.\n"
+    "  --scene SCENE  instead of a recipe, play the frames 'thunderquill render' made of\n"
+    "                 the scene: the object files in its output folder, placed as the\n"
+    "                 previews place them, in the same 3-D view\n"
+    "  --out DIR      the render's output folder (default: render, as for render)\n"
     "  --port N       listen on 127.0.0.1 port N, 1 to 65535 (default: a free port)\n"
     "  --no-browser   only print the address; do not open it with xdg-open\n";
 
@@ -86,22 +91,28 @@ void OpenBrowser(const std::string& address) {
 }  // namespace
 
 int RunDesignCommand(int argc, char** argv) {
-  std::string recipeFile, workdirOption, portText;
+  std::string recipeFile, workdirOption, portText, sceneFile, outFolder = "render";
   bool noBrowser = false;
   OptionReader args("design", kDesignHelp);
   args.positional("recipe", recipeFile);
   args.option("--workdir", workdirOption);
   args.option("--port", portText);
+  args.option("--scene", sceneFile);
+  args.option("--out", outFolder);
   args.flag("--no-browser", noBrowser);
   if (const int code = args.read(argc, argv)) return code < 0 ? 0 : code;
+  if (!sceneFile.empty() && !recipeFile.empty())
+    return args.usage("give a recipe or --scene, not both");
+  if (sceneFile.empty() && args.given("--out"))
+    return args.usage("--out names a render's folder and goes with --scene");
   std::int32_t port = 0;
   if (args.given("--port") && (!tq::ParseInt(portText, port) || port < 1 || port > 65535))
     return args.usage("--port wants a number from 1 to 65535, not '" + portText + "'");
 
   std::error_code failed;
-  const std::string workdir =
-      std::filesystem::weakly_canonical(AbsolutePath(workdirOption.empty() ? "." : workdirOption), failed)
-          .string();
+  const std::string workdir = std::filesystem::weakly_canonical(
+                                  AbsolutePath(workdirOption.empty() ? "." : workdirOption), failed)
+                                  .string();
   if (!std::filesystem::is_directory(workdir, failed))
     return Fail(2, workdir + ": not a folder" + (failed ? " (" + failed.message() + ")" : ""));
 
@@ -111,6 +122,12 @@ int RunDesignCommand(int argc, char** argv) {
     if (const int code = ReadRecipe(recipeFile, first, error)) return Fail(code, error);
     firstName = std::filesystem::path(recipeFile).filename().string();
   }
+
+  RenderedScene scene;
+  if (!sceneFile.empty() && !LoadRenderedScene(sceneFile, AbsolutePath(outFolder), scene, error))
+    return Fail(2, error);
+  for (const std::string& note : scene.notes)
+    std::fprintf(stderr, "thunderquill design: note: %s\n", note.c_str());
 
   // SIGINT and SIGTERM go to a watcher thread that stops the server; every thread the
   // server starts inherits the blocked mask. A shell starts background jobs with SIGINT
@@ -128,6 +145,7 @@ int RunDesignCommand(int argc, char** argv) {
   std::unique_ptr<DesignServer> server =
       DesignServer::Start(std::move(runner), workdir, port, first, firstName, error);
   if (!server) return Fail(1, error);
+  if (!scene.frames.empty()) server->showScene(std::move(scene));
 
   std::printf("thunderquill design: serving %s\n", server->address().c_str());
   std::printf("thunderquill design: working folder %s; Ctrl-C stops\n", workdir.c_str());

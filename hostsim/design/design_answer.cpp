@@ -83,4 +83,20 @@ std::string BoltAnswerJson(const DesignResult& r, std::uint64_t seq, double mill
   return out;
 }
 
+std::string SceneAnswerJson(const RenderedScene& scene) {
+  const nlohmann::json head = {
+      {"scene", scene.name}, {"framesPerSecond", scene.framesPerSecond}, {"notes", scene.notes}};
+  std::string out = head.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out.pop_back();
+  out += ",\"frames\":[";
+  for (std::size_t i = 0; i < scene.frames.size(); ++i) {
+    out += i ? ",{\"frame\":" : "{\"frame\":";
+    out += std::to_string(scene.frames[i].frame);
+    AppendGeometry(out, "lines", scene.frames[i].lines);
+    out += '}';
+  }
+  out += "]}";
+  return out;
+}
+
 }  // namespace tqhost

@@ -9,9 +9,13 @@
 #include <string>
 
 #include "design_runner.h"
+#include "design_scene.h"
 
 namespace tqhost {
 
 std::string BoltAnswerJson(const DesignResult& result, std::uint64_t seq, double milliseconds);
+
+// The answer to GET /api/scene: the scene's name and rate, the notes, and each frame's lines.
+std::string SceneAnswerJson(const RenderedScene& scene);
 
 }  // namespace tqhost

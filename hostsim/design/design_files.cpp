@@ -1,7 +1,6 @@
 #include "design_files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -97,10 +96,9 @@ bool DesignFileExists(const std::string& folder, const std::string& name) {
 bool WriteDesignFile(const std::string& folder, const std::string& name, const std::string& text,
                      std::string& error) {
   const std::string path = PathOf(folder, name);
-  errno = 0;
-  if (tq::ReplaceFile(path, text, tq::FileMode::Text)) return true;
-  error =
-      path + ": cannot be written" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+  std::string why;
+  if (tq::ReplaceFile(path, text, tq::FileMode::Text, why)) return true;
+  error = path + ": cannot be written (" + why + ")";
   return false;
 }
 

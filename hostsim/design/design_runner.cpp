@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "bolt_file.h"
+#include "core/file_io.h"
 #include "modeler_host.h"
 #include "text_scanner.h"
 #include "working_directory.h"
@@ -137,8 +138,11 @@ DesignResult DesignRunner::run(const DesignRecipe& recipe) {
 }
 
 void DesignRunner::runLoader(const DesignRecipe& stored, DesignResult& result) {
-  if (!tq::WriteBoltFileAt(recipeFile_, stored.bolt)) {
-    result.messages.push_back("the recipe could not be written to " + recipeFile_);
+  // A scratch file read back at once: no need to wait for the disk.
+  std::string why;
+  if (!tq::ReplaceFile(recipeFile_, tq::WriteBoltFile(stored.bolt), tq::FileMode::Text, why,
+                       tq::Flush::NotNow)) {
+    result.messages.push_back("the recipe could not be written to " + recipeFile_ + ": " + why);
     return;
   }
   ModelerHost host;

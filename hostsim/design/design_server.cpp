@@ -171,7 +171,14 @@ void DesignServer::routes() {
   http_->Post("/api/bolt",
               [this](const httplib::Request& req, httplib::Response& res) { bolt(req, res); });
   http_->Get("/api/recipe", [this](const httplib::Request&, httplib::Response& res) {
-    Answer(res, 200, {{"name", firstName_}, {"recipe", RecipeToJson(first_)}});
+    Answer(res, 200,
+           {{"name", firstName_},
+            {"recipe", RecipeToJson(first_)},
+            {"scene", !scene_.frames.empty()}});
+  });
+  http_->Get("/api/scene", [this](const httplib::Request&, httplib::Response& res) {
+    if (scene_.frames.empty()) return Refuse(res, 404, "no scene: the designer shows a recipe");
+    res.set_content(SceneAnswerJson(scene_), "application/json");
   });
   http_->Get("/api/files", [this](const httplib::Request&, httplib::Response& res) { files(res); });
   http_->Post("/api/open",

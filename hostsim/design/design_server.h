@@ -18,6 +18,7 @@
 #include <string>
 
 #include "design_runner.h"
+#include "design_scene.h"
 
 namespace httplib {
 class Server;
@@ -46,6 +47,9 @@ class DesignServer {
   DesignServer(const DesignServer&) = delete;
   DesignServer& operator=(const DesignServer&) = delete;
 
+  // Serves the scene's frames at GET /api/scene (404 there until one is given).
+  void showScene(RenderedScene scene) { scene_ = std::move(scene); }
+
   int port() const { return port_; }
   const std::string& token() const { return token_; }
   // The page's address with the token: what the user opens.
@@ -72,6 +76,7 @@ class DesignServer {
   std::mutex runMutex_;  // one module call at a time
   std::mutex pagesMutex_;
   std::map<std::string, std::uint64_t> pages_;  // the latest seq of each page
+  RenderedScene scene_;
   DesignRecipe first_;
   std::string firstName_;
   std::string workdir_;

@@ -74,10 +74,14 @@ std::size_t FrameRange::count() const {
 }
 
 std::vector<std::string> OutputStems(LayoutSession& session) {
+  return OutputStems(session.host().scene(), session.carriers());
+}
+
+std::vector<std::string> OutputStems(const Scene& scene, const std::vector<LWItemID>& carriers) {
   std::vector<std::string> stems;
   std::set<std::string> taken;
-  for (LWItemID id : session.carriers()) {
-    const SceneItem* item = session.host().scene().find(id);
+  for (LWItemID id : carriers) {
+    const SceneItem* item = scene.find(id);
     std::string stem = SafeStem(item ? item->name : "object");
     if (taken.count(stem)) {
       char suffix[16];

@@ -59,5 +59,7 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
 
 // The file name stem for each carrying object, in the order of session.carriers().
 std::vector<std::string> OutputStems(LayoutSession& session);
+// The same for the given carrying objects of a scene, in their order.
+std::vector<std::string> OutputStems(const Scene& scene, const std::vector<LWItemID>& carriers);
 
 }  // namespace tqhost

@@ -216,10 +216,62 @@ async function openFile(name) {
   changed();
 }
 
+// --- a rendered scene: its frames played in the same view ---------------------------------
+
+function startScene(scene) {
+  document.body.classList.add("scene");
+  $("scene-controls").hidden = false;
+  $("scene-name").textContent = scene.scene;
+  $("scene-notes").textContent = scene.notes.join("\n");
+  const frames = scene.frames.map((f) => ({ frame: f.frame, lines: geometry(f.lines) }));
+  const empty = { positions: new Float32Array(0), segments: new Uint32Array(0), triangles: new Uint32Array(0) };
+  const slider = $("frame-slider");
+  slider.max = frames.length - 1;
+  const show = (i) => {
+    const f = frames[i];
+    $("frame-number").textContent = f.frame;
+    $("nodes").textContent = "-";
+    $("point-count").textContent = f.lines.positions.length / 3;
+    $("polygon-count").textContent = "-";
+    $("milliseconds").textContent = "-";
+    view.show({ lines: f.lines, tube: empty });
+    document.body.dataset.frame = String(f.frame);
+  };
+  // One fit for all frames: the one with the most points shows the whole strike.
+  let widest = 0;
+  frames.forEach((f, i) => { if (f.lines.positions.length > frames[widest].lines.positions.length) widest = i; });
+  view.show({ lines: frames[widest].lines, tube: empty });
+  view.fit();
+  slider.addEventListener("input", () => show(Number(slider.value)));
+  let timer = null;
+  $("play").addEventListener("click", () => {
+    if (timer) {
+      clearInterval(timer);
+      timer = null;
+      $("play").textContent = "Play";
+      return;
+    }
+    $("play").textContent = "Pause";
+    timer = setInterval(() => {
+      slider.value = (Number(slider.value) + 1) % frames.length;
+      show(Number(slider.value));
+    }, 1000 / Math.max(1, Math.min(scene.framesPerSecond, 60)));
+  });
+  $("wireframe").addEventListener("change", () => view.setWireframe($("wireframe").checked));
+  $("fit").addEventListener("click", () => view.fit());
+  show(0);
+}
+
 async function start() {
   const { status, answer } = await api("GET", "/api/recipe");
   if (status !== 200) {
     $("messages").textContent = answer.error || `error ${status}`;
+    return;
+  }
+  if (answer.scene) {
+    const scene = await api("GET", "/api/scene");
+    if (scene.status === 200) return startScene(scene.answer);
+    $("messages").textContent = scene.answer.error;
     return;
   }
   recipe = answer.recipe;

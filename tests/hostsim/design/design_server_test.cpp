@@ -362,6 +362,32 @@ TEST_F(DesignServerTest, AnOvertakenRequestIsNotRun) {
   EXPECT_EQ(post("/api/bolt", {{"page", "q"}, {"seq", 1}, {"recipe", recipe}})->status, 200);
 }
 
+TEST_F(DesignServerTest, ARenderedSceneIsServedWhenGiven) {
+  auto res = client_->Get("/api/scene", headers_);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 404) << "a recipe, no scene";
+  RenderedScene scene;
+  scene.name = "s.scene";
+  scene.framesPerSecond = 24;
+  scene.frames.push_back({7, {{1.5f, 2, 3, 4, 5, 6}, {0, 1}, {}}});
+  EXPECT_FALSE(json::parse(client_->Get("/api/recipe", headers_)->body)["scene"].get<bool>());
+  server_->showScene(scene);
+  EXPECT_TRUE(json::parse(client_->Get("/api/recipe", headers_)->body)["scene"].get<bool>());
+  res = client_->Get("/api/scene", headers_);
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200);
+  const json answer = json::parse(res->body);
+  EXPECT_EQ(answer["scene"], "s.scene");
+  EXPECT_EQ(answer["framesPerSecond"], 24.0);
+  ASSERT_EQ(answer["frames"].size(), 1u);
+  EXPECT_EQ(answer["frames"][0]["frame"], 7);
+  EXPECT_EQ(Decode<float>(answer["frames"][0]["lines"]["positions"]),
+            (std::vector<float>{1.5f, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Decode<std::uint32_t>(answer["frames"][0]["lines"]["segments"]),
+            (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(client_->Get("/api/scene")->status, 401) << "the token is wanted here too";
+}
+
 TEST_F(DesignServerTest, ThePageStartsFromTheGivenRecipe) {
   const auto res = client_->Get("/api/recipe", headers_);
   ASSERT_TRUE(res);

@@ -9,6 +9,7 @@ import path from "node:path";
 import { chromium } from "playwright-core";
 
 const url = process.env.TQ_DESIGN_URL;
+const sceneUrl = process.env.TQ_DESIGN_SCENE_URL;
 const thunderquill = process.env.TQ_THUNDERQUILL;
 const dir = process.env.TQ_DESIGN_DIR;
 
@@ -53,16 +54,20 @@ async function answered(tab, after) {
   return tab.evaluate(() => window.tqLastAnswer);
 }
 
-test("the designer shows what the module builds and saves what it showed", async () => {
-  assert.ok(url && thunderquill && dir, "the runner names the server, the program and the folder");
+async function launch() {
   const executablePath = findChromium();
   assert.ok(executablePath, "chromium is on PATH");
-  const browser = await chromium.launch({
+  return chromium.launch({
     executablePath,
     args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
            "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync"],
   });
+}
+
+test("the designer shows what the module builds and saves what it showed", async () => {
+  assert.ok(url && thunderquill && dir, "the runner names the server, the program and the folder");
+  const browser = await launch();
   try {
     const tab = await browser.newPage({ viewport: { width: 1200, height: 720 } });
     const errors = [];
@@ -109,6 +114,36 @@ test("the designer shows what the module builds and saves what it showed", async
     await answered(tab, Number(calm.seq));
     await tab.locator("#fit").click();
     await tab.screenshot({ path: path.join(dir, "design.png") });
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a rendered scene plays in the same view", async () => {
+  assert.ok(sceneUrl, "the runner names the scene's server");
+  const browser = await launch();
+  try {
+    const tab = await browser.newPage({ viewport: { width: 1200, height: 720 } });
+    const errors = [];
+    tab.on("pageerror", (e) => errors.push(String(e)));
+    tab.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    await tab.goto(sceneUrl);
+    await tab.waitForFunction(() => document.body.dataset.frame === "1");
+    assert.equal(await tab.locator("#frame-slider").getAttribute("max"), "5", "frames 1 to 6");
+    assert.equal(await tab.locator("#twist").isVisible(), false, "no recipe controls");
+    const canvas = tab.locator("#view canvas");
+    const first = await canvas.screenshot();
+    await tab.locator("#frame-slider").focus();
+    await tab.keyboard.press("ArrowRight");
+    await tab.waitForFunction(() => document.body.dataset.frame === "2");
+    assert.equal(await tab.locator("#frame-number").textContent(), "2");
+    assert.notDeepEqual(await canvas.screenshot(), first, "the picture follows the frame");
+    await tab.locator("#play").click();
+    assert.equal(await tab.locator("#play").textContent(), "Pause");
+    await tab.waitForFunction(() => document.body.dataset.frame !== "2");
+    await tab.locator("#play").click();
+    await tab.screenshot({ path: path.join(dir, "scene.png") });
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

@@ -1,0 +1,36 @@
+// A rendered scene for the designer's view: for every frame of the scene, the object files
+// `thunderquill render` wrote into its output folder (OUT/<stem>.<frame>.lwo, one per
+// carrying object), placed by their object's position and axes at that frame as the
+// previews place them. Two-point polygons become segments, larger ones closed outlines.
+//
+// Bounded: object files beyond the reader's limit are not read, and once the frames hold
+// kMaxScenePoints points the later frames are left out, with a note saying so.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "design_runner.h"
+
+namespace tqhost {
+
+inline constexpr std::size_t kMaxScenePoints = 4u << 20;
+
+struct SceneFrameGeometry {
+  std::int32_t frame = 0;
+  DesignGeometry lines;
+};
+
+struct RenderedScene {
+  std::string name;  // the scene file's name
+  double framesPerSecond = 30.0;
+  std::vector<SceneFrameGeometry> frames;  // only frames with at least one object file
+  std::vector<std::string> notes;          // files missing or unreadable, frames left out
+};
+
+// False with a message when the scene cannot be read or no frame of it was rendered there.
+bool LoadRenderedScene(const std::string& scenePath, const std::string& outFolder,
+                       RenderedScene& scene, std::string& error);
+
+}  // namespace tqhost
