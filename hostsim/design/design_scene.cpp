@@ -1,12 +1,15 @@
 #include "design_scene.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <utility>
 
 #include "core/file_io.h"
 #include "core/matrix4x3.h"
+#include "frame_file_names.h"
 #include "lwob_file.h"
-#include "render_preview.h"
 #include "scene_parser.h"
 #include "scene_render.h"
 
@@ -51,18 +54,31 @@ bool LoadRenderedScene(const std::string& scenePath, const std::string& outFolde
     if (item.hasHandler) carriers.push_back(item.id);
   const std::vector<std::string> stems = OutputStems(scene, carriers);
 
+  // The files of each frame, found by name: a render names frames with as many digits as its
+  // range needs, and may have rendered frames beyond the scene's own range.
+  std::map<std::int32_t, std::vector<std::pair<std::size_t, std::string>>> files;
+  std::error_code failed;
+  for (std::filesystem::directory_iterator it(outFolder, failed), end; !failed && it != end;
+       it.increment(failed)) {
+    const std::string name = it->path().filename().string();
+    for (std::size_t i = 0; i < stems.size(); ++i) {
+      std::int32_t frame = 0;
+      if (ParseFrameFileName(name, stems[i], ".lwo", frame))
+        files[frame].emplace_back(i, it->path().string());
+    }
+  }
+  if (failed) {
+    error = "cannot list " + outFolder + ": " + failed.message();
+    return false;
+  }
+
   std::size_t points = 0;
-  const std::int32_t step = scene.frameStep < 1 ? 1 : scene.frameStep;
-  bool full = false;
-  for (std::int64_t f = scene.firstFrame; f <= scene.lastFrame && !full; f += step) {
-    const auto frame = static_cast<std::int32_t>(f);
+  for (auto& [frame, frameFiles] : files) {
+    if (points >= kMaxScenePoints) break;
+    std::sort(frameFiles.begin(), frameFiles.end());
     SceneFrameGeometry geometry;
     geometry.frame = frame;
-    bool any = false;
-    for (std::size_t i = 0; i < carriers.size(); ++i) {
-      const std::string file = outFolder + "/" + FrameFileName(stems[i], frame, ".lwo");
-      std::error_code missing;
-      if (!std::filesystem::exists(file, missing)) continue;
+    for (const auto& [carrier, file] : frameFiles) {
       std::string bytes, why;
       LwobObject object;
       if (!tq::ReadWholeFile(file, bytes, kMaxObjectFileBytes, why) ||
@@ -74,19 +90,18 @@ bool LoadRenderedScene(const std::string& scenePath, const std::string& outFolde
       if (points + object.pointCount() > kMaxScenePoints) {
         Note(rendered, "frames from " + std::to_string(frame) + " on are left out: the frames " +
                            "before hold " + std::to_string(points) + " points");
-        full = true;
+        points = kMaxScenePoints;
         break;
       }
-      const SceneItem* item = scene.find(carriers[i]);
+      const SceneItem* item = scene.find(carriers[carrier]);
       const Pose pose = SampleMotion(item->keys, frame);
       const Axes axes = AxesOf(pose.heading, pose.pitch, pose.bank);
       tq::Matrix4x3 placement;
       placement.setRows(axes.right, axes.up, axes.forward, pose.position);
       AddPlaced(object, placement, geometry.lines);
       points += object.pointCount();
-      any = true;
     }
-    if (any) rendered.frames.push_back(std::move(geometry));
+    if (!geometry.lines.positions.empty()) rendered.frames.push_back(std::move(geometry));
   }
   if (rendered.frames.empty()) {
     error = "no frame of " + scenePath + " was rendered into " + outFolder +

@@ -1,5 +1,5 @@
-// A rendered scene for the designer's view: for every frame of the scene, the object files
-// `thunderquill render` wrote into its output folder (OUT/<stem>.<frame>.lwo, one per
+// A rendered scene for the designer's view: for every frame found in the render's output
+// folder, the object files `thunderquill render` wrote there (OUT/<stem>.<frame>.lwo, one per
 // carrying object), placed by their object's position and axes at that frame as the
 // previews place them. Two-point polygons become segments, larger ones closed outlines.
 //
