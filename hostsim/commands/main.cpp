@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -140,4 +142,17 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Finish(Run(argc, argv)); }
+int main(int argc, char** argv) {
+  // Whatever a command lets escape (memory running out, above all) ends the run with a
+  // message, not an abort.
+  try {
+    return Finish(Run(argc, argv));
+  } catch (const std::bad_alloc&) {
+    std::fputs("thunderquill: out of memory\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "thunderquill: %s\n", e.what());
+  } catch (...) {
+    std::fputs("thunderquill: stopped by an unexpected failure\n", stderr);
+  }
+  return 1;
+}

@@ -21,7 +21,9 @@ const char kHelp[] =
     "usage: thunderquill preview FILE.lwo [--view front|top|side|persp] --out FILE.svg\n"
     "\n"
     "Draws the polygons of an object file (the bolts 'render', 'bolt' and 'load' write) as\n"
-    "lines in an SVG picture, in the colours of their surfaces. Default view: front.\n";
+    "lines in an SVG picture, in the colours of their surfaces. Default view: front.\n"
+    "A picture draws at most 250000 lines; when the object has more, the picture's caption\n"
+    "and the line printed say how many were drawn.\n";
 
 }  // namespace
 
@@ -69,7 +71,12 @@ int RunPreviewCommand(int argc, char** argv) {
                  why.c_str());
     return 1;
   }
-  std::printf("%s: %zu lines\n", output.c_str(), drawing.segments.size());
+  if (drawing.omitted > 0)
+    std::printf("%s: %zu lines (of %zu: at most %zu per picture)\n", output.c_str(),
+                drawing.segments.size(), drawing.segments.size() + drawing.omitted,
+                kMaxPreviewSegments);
+  else
+    std::printf("%s: %zu lines\n", output.c_str(), drawing.segments.size());
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // colour and labelled item markers. Projected through a PreviewView and written as SVG.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,16 @@ struct PreviewMarker {
   std::string label;
 };
 
+// The most segments one picture draws. A frame's objects hold up to 65535 points each, so a
+// bolt's segments stay far below it; an object of huge polygons (65535 points each, millions
+// of edges) would otherwise cost hundreds of MB of memory and of SVG. The caption says how
+// many were left out.
+inline constexpr std::size_t kMaxPreviewSegments = 250000;
+
 struct PreviewDrawing {
-  std::vector<PreviewSegment> segments;
+  std::vector<PreviewSegment> segments;  // at most kMaxPreviewSegments
   std::vector<PreviewMarker> markers;
+  std::size_t omitted = 0;  // segments beyond kMaxPreviewSegments, not drawn
 };
 
 // Lines drawn in a surface's own colour when it has none.

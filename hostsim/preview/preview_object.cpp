@@ -1,5 +1,6 @@
 #include "preview_object.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -53,7 +54,11 @@ void AppendObjectDrawing(const LwobObject& object, const tq::Matrix4x3& placemen
     const std::size_t s = std::size_t(object.polygons[k].surface - 1);
     const std::string& color = s < colors.size() ? colors[s] : std::string(kDefaultBoltColor);
     const std::size_t edges = n == 2 ? 1 : n;
-    for (std::size_t i = 0; i < edges; ++i)
+    const std::size_t room =
+        kMaxPreviewSegments - std::min(kMaxPreviewSegments, drawing.segments.size());
+    const std::size_t drawn = std::min(edges, room);
+    drawing.omitted += edges - drawn;
+    for (std::size_t i = 0; i < drawn; ++i)
       drawing.segments.push_back({point(vertices[i]), point(vertices[(i + 1) % n]), color});
   }
 }

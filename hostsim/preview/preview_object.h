@@ -1,7 +1,7 @@
 // Turning object files into preview drawings: every polygon's edges (a two-point polygon is
 // one segment, a larger one a closed outline) in the colour of its surface's COLR, moved by
 // the item's placement (local x, y, z along the item's right, up and forward axes, then its
-// position).
+// position). Segments beyond kMaxPreviewSegments in the drawing are counted, not drawn.
 #pragma once
 
 #include <string>

@@ -90,6 +90,11 @@ std::string WritePreviewSvg(const PreviewDrawing& drawing, const PreviewView& vi
     out += "<text x=\"" + num(place.x(a.x) + 6) + "\" y=\"" + num(place.y(a.y) - 6) + "\">" +
            XmlEscape(m.label) + "</text>\n";
   }
+  if (drawing.omitted > 0)
+    out += "<text x=\"8\" y=\"" + std::to_string(kPreviewHeight - 8) +
+           "\" fill=\"#f5b942\">drew " + std::to_string(drawing.segments.size()) + " of " +
+           std::to_string(drawing.segments.size() + drawing.omitted) + " segments (at most " +
+           std::to_string(kMaxPreviewSegments) + " per picture)</text>\n";
   out += "</g>\n</svg>\n";
   return out;
 }

@@ -1,6 +1,7 @@
 // WritePreviewSvg: a drawing as a self-contained SVG picture, projected through the view
 // and scaled so that the fit rectangle fills the picture (aspect kept). Bolt segments become
 // <line> elements (one per segment, nothing else uses <line>), markers a circle and a label.
+// A drawing that left segments out says so in a caption at the foot of the picture.
 #pragma once
 
 #include <string>
