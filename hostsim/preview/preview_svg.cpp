@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "text_encoding.h"
+
 namespace tqhost {
 
 namespace {
@@ -36,7 +38,8 @@ struct Placement {
 
 std::string XmlEscape(const std::string& text) {
   std::string out;
-  for (char c : text) {
+  // The pictures and the page declare UTF-8: what is not becomes U+FFFD first.
+  for (char c : ValidUtf8(text)) {
     switch (c) {
       case '&':
         out += "&amp;";

@@ -17,7 +17,7 @@ inline constexpr int kPreviewHeight = 600;
 std::string WritePreviewSvg(const PreviewDrawing& drawing, const PreviewView& view,
                             const PreviewFit& fit, const std::string& title);
 
-// Text safe inside XML character data and attribute values.
+// Text safe inside XML character data and attribute values, and valid UTF-8 (ValidUtf8).
 std::string XmlEscape(const std::string& text);
 
 }  // namespace tqhost

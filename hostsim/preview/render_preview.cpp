@@ -9,6 +9,7 @@
 #include "preview_object.h"
 #include "preview_page.h"
 #include "preview_svg.h"
+#include "text_encoding.h"
 
 namespace tqhost {
 
@@ -33,7 +34,8 @@ PreviewDrawing DrawFrame(const Scene& scene, std::int32_t frame, int digits,
   }
   for (int kind = 0; kind < kItemKinds; ++kind)
     for (const SceneItem& item : scene.items(kind))
-      drawing.markers.push_back({SampleMotion(item.keys, frame).position, item.name});
+      drawing.markers.push_back(
+          {SampleMotion(item.keys, frame).position, Utf8FromWindows1252(item.name)});
   return drawing;
 }
 

@@ -13,6 +13,7 @@
 #include "preview_page.h"
 #include "preview_svg.h"
 #include "preview_view.h"
+#include "text_encoding.h"
 
 namespace tqhost {
 namespace {
@@ -95,6 +96,77 @@ TEST(PreviewObject, SurfaceColourFromColr) {
   EXPECT_EQ(SurfaceColor(MinimalSurfaceChunk("Default")), "");
   EXPECT_EQ(SurfaceColor(std::string("X\0\0COLR\0\x40", 10)), "");  // length past the end
   EXPECT_EQ(SurfaceColor("no terminator"), "");
+}
+
+// Whether every byte belongs to a well-formed UTF-8 sequence (the checker a browser applies).
+bool IsValidUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4                ? 4
+                                                                : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+      const unsigned char t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += n;
+  }
+  return true;
+}
+
+TEST(TextEncoding, SceneNamesAreWindows1252AndEverythingElseBecomesValidUtf8) {
+  const struct {
+    std::string in, windows1252, utf8;
+  } cases[] = {
+      {"Ball", "Ball", "Ball"},
+      {"Caf\xE9", "Caf\xC3\xA9", "Caf\xEF\xBF\xBD"},
+      {"\x80 \x9F \xA0 \xFF", "\xE2\x82\xAC \xC5\xB8 \xC2\xA0 \xC3\xBF",
+       "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
+      // Undefined in Windows-1252.
+      {"\x81\x8D\x8F\x90\x9D",
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", ""},
+      // Well-formed UTF-8 stays; overlong, surrogate, too large and cut-short forms do not.
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string fromCodePage = Utf8FromWindows1252(c.in);
+    const std::string valid = ValidUtf8(c.in);
+    EXPECT_TRUE(IsValidUtf8(fromCodePage)) << c.in;
+    EXPECT_TRUE(IsValidUtf8(valid)) << c.in;
+    if (!c.windows1252.empty()) {
+      EXPECT_EQ(fromCodePage, c.windows1252) << c.in;
+    }
+    if (!c.utf8.empty()) {
+      EXPECT_EQ(valid, c.utf8) << c.in;
+    }
+  }
+  // Every byte of an ill-formed sequence is one U+FFFD; the text after it is kept.
+  EXPECT_EQ(ValidUtf8("\xC0\xAFok"), "\xEF\xBF\xBD\xEF\xBF\xBDok");
+  EXPECT_EQ(ValidUtf8("a\xE2\x82"), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(PreviewSvg, NamesThatAreNotUtf8StillMakeValidPictures) {
+  PreviewDrawing d;
+  d.segments.push_back({{0, 0, 0}, {1, 1, 0}, "#ffffff"});
+  d.markers.push_back({{0, 1, 0}, Utf8FromWindows1252("Caf\xE9 \x81")});
+  d.markers.push_back({{1, 0, 0}, "raw \xFF\xFE bytes"});
+  tq::Vector3 lo{}, hi{};
+  ASSERT_TRUE(DrawingBounds(d, lo, hi));
+  const PreviewView view(ViewKind::Front, lo, hi);
+  PreviewFit fit;
+  fit.include(view, d);
+  const std::string svg = WritePreviewSvg(d, view, fit, "/tmp/\xE9t\xE9.lwo");
+  EXPECT_TRUE(IsValidUtf8(svg));
+  EXPECT_TRUE(CheckXml(svg).wellFormed);
+  EXPECT_NE(svg.find("Caf\xC3\xA9 \xEF\xBF\xBD"), std::string::npos);
+  const std::string page = WritePreviewPage("\xE9t\xE9", {{1, "preview.0001.svg"}}, 24.0);
+  EXPECT_TRUE(IsValidUtf8(page));
 }
 
 TEST(PreviewSvg, WellFormedWithOneLinePerSegment) {
