@@ -1,8 +1,9 @@
-// ScratchInput: runs one input in a folder of the harness's own (made once in the system's
-// temporary folder, removed at exit): the current directory is that folder while the object
-// lives, and the folder is emptied when it goes. The modules read and write files by relative
-// name ("default.tgt", "default.tqo", object files, saved settings); so they see only what the
-// same input wrote, no input depends on an earlier one, and no caller's file is touched.
+// ScratchInput: runs one input in a folder of the harness's own (made once, in memory where the
+// system has such a folder, else in its temporary folder; removed at exit): the current
+// directory is that folder while the object lives, and the folder is emptied when it goes.
+// The modules read and write files by relative name ("default.tgt", "default.tqo", object
+// files, saved settings); so they see only what the same input wrote, no input depends on an
+// earlier one, and no caller's file is touched.
 #pragma once
 
 #include <cstdlib>
@@ -15,9 +16,18 @@
 
 namespace tqfuzz {
 
+// In memory where the system has such a folder: the modules flush the files a person keeps,
+// and a flush to disk on every input would make the harness crawl.
+inline std::filesystem::path ScratchParent() {
+  std::error_code ignored;
+  const std::filesystem::path shm = "/dev/shm";
+  return std::filesystem::is_directory(shm, ignored) ? shm
+                                                     : std::filesystem::temp_directory_path();
+}
+
 inline const std::filesystem::path& ScratchPath() {
   static const std::filesystem::path path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tq-fuzz-XXXXXX").string();
+    std::string pattern = (ScratchParent() / "tq-fuzz-XXXXXX").string();
     TQFUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
     std::atexit([] {
       std::error_code ignored;

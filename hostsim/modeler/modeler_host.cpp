@@ -40,16 +40,20 @@ bool ModelerHost::runCommand(const LoadedModule& module, std::string& error) {
             kModelerServerName;
     return false;
   }
+  runCommand(activate, module.serverData());
+  return true;
+}
+
+void ModelerHost::runCommand(LWActivateFunc* activate, void* serverData) {
   const std::size_t editsBefore = edits_.size();
   commandLocal_ = LWModCommand{};
   commandLocal_.argument = "";
   commandLocal_.editBegin = &EditBegin;
   {
     Activation active(*this);
-    lastResult_ = activate(1, &Global, &commandLocal_, module.serverData());
+    lastResult_ = activate(1, &Global, &commandLocal_, serverData);
   }
   for (std::size_t i = editsBefore; i < edits_.size(); ++i) edits_[i]->abandon();
-  return true;
 }
 
 bool ModelerHost::runLoader(const LoadedModule& module, ObjectImport& import, std::string& error) {

@@ -55,6 +55,9 @@ class ModelerHost {
   // Activates the module's "CommandSequence" server once. False with a message when the
   // module has no such server.
   bool runCommand(const LoadedModule& module, std::string& error);
+  // The same with the server's activation function at hand (a module linked into the
+  // program, as the fuzzers have it) and the state its startup made.
+  void runCommand(LWActivateFunc* activate, void* serverData);
   // Activates the module's "ObjectLoader" server with the import's structure.
   bool runLoader(const LoadedModule& module, ObjectImport& import, std::string& error);
 
