@@ -201,7 +201,10 @@ TEST_F(EditCommand, RefusalsExitWithTwoAndLeaveTheSceneAsItWas) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProgramRun run = Thunderquill(args, folder_.path());
     EXPECT_EQ(run.status, 2) << c.says << ": " << run.output;
-    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    // Windows ends the program's lines with CR LF.
+    std::string said = run.output;
+    said.erase(std::remove(said.begin(), said.end(), '\r'), said.end());
+    EXPECT_NE(said.find(c.says), std::string::npos) << run.output;
     EXPECT_EQ(Read(folder_.file("s.scene")), kPlain);
     EXPECT_FALSE(fs::exists(folder_.file("o.scene")));
   }
