@@ -114,6 +114,18 @@ test("the designer shows what the module builds and saves what it showed", async
     await answered(tab, Number(calm.seq));
     await tab.locator("#fit").click();
     await tab.screenshot({ path: path.join(dir, "design.png") });
+
+    // Tubes: the bolt command's mesh, shaded, with its own counts.
+    const lines = await tab.evaluate(() => window.tqLastAnswer);
+    await tab.locator("#end-radius").fill("0.02");
+    await tab.locator("#start-radius").fill("0.15");
+    await tab.locator("#sides").fill("6");
+    let tubes = await answered(tab, Number(lines.seq));
+    while (tubes.recipe.tube.sides !== 6) tubes = await answered(tab, Number(tubes.seq));
+    assert.equal(tubes.tubes, true, "six sides and a radius make tubes");
+    assert.equal(tubes.tubePoints % 6, 0);
+    assert.equal(await tab.locator("#point-count").textContent(), String(tubes.tubePoints));
+    await tab.screenshot({ path: path.join(dir, "design-tubes.png") });
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
