@@ -313,12 +313,16 @@ int RunRenderCommand(int argc, char** argv) {
                    Count(files.size(), "frame file").c_str(), o.out.c_str());
   }
   if (!o.cold) {
-    const std::size_t warmed = WarmUp(*session, scene.firstFrame, range.step, range.first);
-    if (warmed > 0 && !o.quiet)
+    // Said before, as a slice late in a long scene evaluates many frames first.
+    const std::size_t before = WarmUpFrames(scene.firstFrame, range.step, range.first);
+    if (before > 0 && !o.quiet) {
       std::fprintf(stderr,
-                   "thunderquill render: %s before %d evaluated first, without writing, so that "
-                   "these files are those of a whole run\n",
-                   Count(warmed, "frame").c_str(), int(range.first));
+                   "thunderquill render: evaluating the %s before %d first, without writing, so "
+                   "that these files are those of a whole run (--cold skips this)\n",
+                   Count(before, "frame").c_str(), int(range.first));
+      std::fflush(stderr);
+    }
+    WarmUp(*session, scene.firstFrame, range.step, range.first);
   }
   std::vector<std::vector<LWItemID>> targets;
   for (LWItemID object : session->carriers()) {

@@ -4,6 +4,11 @@
 
 namespace tqhost {
 
+std::size_t WarmUpFrames(std::int32_t from, std::int32_t step, std::int32_t until) {
+  if (step < 1 || until <= from) return 0;
+  return std::size_t((std::int64_t(until) - 1 - from) / step) + 1;
+}
+
 std::size_t WarmUp(LayoutSession& session, std::int32_t from, std::int32_t step,
                    std::int32_t until) {
   if (step < 1) return 0;

@@ -12,8 +12,10 @@
 
 namespace tqhost {
 
-// Evaluates every carrying object, in scene order, on the frames from `from` by `step` that
-// lie before `until`; the number of frames evaluated.
+// The frames from `from` by `step` that lie before `until`.
+std::size_t WarmUpFrames(std::int32_t from, std::int32_t step, std::int32_t until);
+
+// Evaluates every carrying object, in scene order, on those frames; the number evaluated.
 std::size_t WarmUp(LayoutSession& session, std::int32_t from, std::int32_t step,
                    std::int32_t until);
 
