@@ -10,12 +10,20 @@
 // Input: scene text (docs/scene-format.md); what follows its first zero byte, if any, is the
 // surface file "s.srf" that a target may name. Names of object and surface files that lead out
 // of the run's own folder are replaced (the object file by "tquill.lwo", the surface by none).
+//
+// A struck target may cost a bolt of the generator's largest size (65535 nodes), some 0.1 s
+// under the sanitizers, so an input is held to a few of them: targets past the first
+// kMaxTargets of the scene are taken off their instances, and fewer frames are evaluated the
+// more targets there are (kTargetEvaluations over all evaluations).
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "block_states.h"
@@ -32,7 +40,9 @@
 
 namespace {
 
-constexpr int kFrames = 4;  // frames evaluated per input, from the first of the range
+constexpr std::size_t kFrames = 4;  // most frames evaluated, from the first of the range
+constexpr std::size_t kMaxTargets = 3;
+constexpr std::size_t kTargetEvaluations = 6;
 
 // The instance of one carrying object and the file of its previous evaluation.
 struct Carrier {
@@ -42,13 +52,16 @@ struct Carrier {
   std::int32_t lastFrame = 0;
 };
 
-// Keeps the module inside the run's folder: names that are not plain are replaced.
-void KeepInFolder(LWInstance instance) {
+// Keeps the module inside the run's folder: names that are not plain are replaced. Takes off
+// the targets past the first `room`; gives how many the instance keeps.
+std::size_t KeepWithinBounds(LWInstance instance, std::size_t room) {
   auto& bolt = *static_cast<tq::BoltInstance*>(instance);
+  if (bolt.targets.size() > room) bolt.targets.resize(room);
   if (!tqfuzz::IsPlainName(bolt.Name))
     std::snprintf(bolt.Name, sizeof bolt.Name, "%s", tq::kDefaultObjectName);
   for (const tq::TargetPtr& t : bolt.targets)
     if (!tqfuzz::IsPlainName(t->Surface)) t->Surface[0] = '\0';
+  return bolt.targets.size();
 }
 
 std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
@@ -103,10 +116,9 @@ void Evaluate(const LWObjReplacementHandler& handler, tqhost::Scene& scene, Carr
   }
   TQFUZZ_CHECK(access.newFilename == bolt.Name);
   c.lastFile = access.newFilename;
-  std::FILE* written = std::fopen(name.c_str(), "rb");
-  if (!written) return;  // the name could not be created (a folder stands there)
-  std::fclose(written);
-  CheckObjectFile(name);
+  std::error_code ignored;
+  // None when the name could not be created (a folder stands there, as at ".").
+  if (std::filesystem::is_regular_file(name, ignored)) CheckObjectFile(name);
 }
 
 }  // namespace
@@ -136,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TQFUZZ_CHECK(TqLayoutHandlerActivate(4, tqhost::LayoutHost::Global(), &handler, state) == 0);
 
   std::vector<Carrier> carriers;
+  std::size_t targets = 0;
   for (const tqhost::SceneItem& item : scene.items(LW_ITEM_OBJECT)) {
     if (!item.hasHandler) continue;
     Carrier c;
@@ -144,12 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TQFUZZ_CHECK(c.instance != nullptr);
     const tqhost::BlockReader reader(item.handlerBlock);
     TQFUZZ_CHECK(handler.load(c.instance, reader.state()) == 0);
-    KeepInFolder(c.instance);
+    targets += KeepWithinBounds(c.instance, kMaxTargets - targets);
     carriers.push_back(std::move(c));
   }
 
+  const std::size_t frames = std::min(kFrames, kTargetEvaluations / std::max<std::size_t>(targets, 1));
   std::int64_t frame = scene.firstFrame;
-  for (int n = 0; n < kFrames && frame <= scene.lastFrame; ++n, frame += scene.frameStep)
+  for (std::size_t n = 0; n < frames && frame <= scene.lastFrame; ++n, frame += scene.frameStep)
     for (Carrier& c : carriers) Evaluate(handler, scene, c, std::int32_t(frame), n == 0);
 
   for (const Carrier& c : carriers) handler.destroy(c.instance);

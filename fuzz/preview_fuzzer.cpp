@@ -7,8 +7,7 @@
 //
 // Input: one byte of choices (bits 0-1 the view; bit 2: a pose follows as six 32-bit floats,
 // little-endian: x, y, z, heading, pitch, bank), one byte giving the label's length and the
-// label (its bytes taken as Latin-1, so that the picture's text is UTF-8 to begin with; the
-// label is also the picture's title), then the object file.
+// label (any bytes; it is also the picture's title), then the object file.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +31,7 @@ namespace {
 constexpr std::size_t kFixedBytes = 2048;
 constexpr std::size_t kBytesPerSegment = 256;
 constexpr std::size_t kBytesPerMarker = 512;
-constexpr std::size_t kBytesPerLabelByte = 2 * 6;  // Latin-1 as UTF-8, then "&quot;" at worst
+constexpr std::size_t kBytesPerLabelByte = 6;  // "&quot;" at worst
 
 struct Reader {
   std::string_view rest;
@@ -50,20 +49,6 @@ double Float(std::string_view bytes, std::size_t at) {
   float f;
   std::memcpy(&f, &bits, sizeof f);
   return f;
-}
-
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    const auto b = std::uint8_t(c);
-    if (b < 0x80) {
-      out += c;
-    } else {
-      out += char(0xC0 | b >> 6);
-      out += char(0x80 | (b & 0x3F));
-    }
-  }
-  return out;
 }
 
 std::size_t Count(std::string_view text, std::string_view what) {
@@ -96,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tqhost::Axes axes = tqhost::AxesOf(Float(pose, 12), Float(pose, 16), Float(pose, 20));
     placement.setRows(axes.right, axes.up, axes.forward, position);
   }
-  const std::string name = Latin1ToUtf8(label);
+  const std::string name(label);
   tqhost::PreviewDrawing drawing;
   tqhost::AppendObjectDrawing(object, placement, drawing);
   drawing.markers.push_back({position, name});
