@@ -13,17 +13,17 @@
 #include "lwob_file.h"
 #include "module_runs.h"
 #include "working_directory.h"
-#include "write_fault.h"
+#include "scratch_folder.h"
 
 namespace tqfault {
 namespace {
 
-// A working folder of the test's own (a NotAFolder place is a plain, writable folder).
+// A working folder of the test's own.
 class ExtremeLayout : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder_.ready()) << folder_.skipReason();
-    in_ = std::make_unique<tqhost::ScopedWorkingDirectory>(folder_.dir());
+    ASSERT_FALSE(folder_.path().empty());
+    in_ = std::make_unique<tqhost::ScopedWorkingDirectory>(folder_.path());
     ASSERT_TRUE(in_->ok()) << in_->error();
   }
   void TearDown() override { in_.reset(); }
@@ -41,7 +41,7 @@ class ExtremeLayout : public ::testing::Test {
     return object;
   }
 
-  FaultyPlace folder_{WriteFault::NotAFolder, "unused", ""};
+  tqtest::ScratchFolder folder_;
   std::unique_ptr<tqhost::ScopedWorkingDirectory> in_;
 };
 

@@ -13,7 +13,7 @@
 #include "module_runs.h"
 #include "object_import.h"
 #include "working_directory.h"
-#include "write_fault.h"
+#include "scratch_folder.h"
 
 namespace tqfault {
 namespace {
@@ -23,8 +23,8 @@ constexpr const char* kPointLimitText = "Object exceeds LightWave's point limit!
 class ExtremeModeler : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder_.ready()) << folder_.skipReason();
-    in_ = std::make_unique<tqhost::ScopedWorkingDirectory>(folder_.dir());
+    ASSERT_FALSE(folder_.path().empty());
+    in_ = std::make_unique<tqhost::ScopedWorkingDirectory>(folder_.path());
     ASSERT_TRUE(in_->ok()) << in_->error();
   }
   void TearDown() override {
@@ -43,7 +43,7 @@ class ExtremeModeler : public ::testing::Test {
 
   // Loads the text as a bolt file through the object loader.
   std::unique_ptr<tqhost::ObjectImport> LoadText(const std::string& text) {
-    const std::string path = folder_.dir() + "/extreme.tqo";
+    const std::string path = folder_.path() + "/extreme.tqo";
     EXPECT_TRUE(tq::ReplaceFile(path, text, tq::FileMode::Text));
     auto import = std::make_unique<tqhost::ObjectImport>(path);
     tqhost::ModelerHost host;
@@ -75,11 +75,11 @@ class ExtremeModeler : public ::testing::Test {
   tq::BoltParameters SavedDefaults() {
     module_.reset();
     tq::BoltParameters saved;
-    EXPECT_TRUE(tq::ReadBoltFileAt(folder_.dir() + "/default.tqo", saved));
+    EXPECT_TRUE(tq::ReadBoltFileAt(folder_.path() + "/default.tqo", saved));
     return saved;
   }
 
-  FaultyPlace folder_{WriteFault::NotAFolder, "unused", ""};
+  tqtest::ScratchFolder folder_;
   std::unique_ptr<tqhost::ScopedWorkingDirectory> in_;
   std::unique_ptr<tqhost::LoadedModule> module_;
 };
@@ -144,7 +144,7 @@ TEST_F(ExtremeModeler, PointsBeyondTheRangeOfTheHostsFloatsAreRefused) {
 }
 
 TEST_F(ExtremeModeler, DefaultsClaimingFourBillionPointsLoadWhatIsThere) {
-  ASSERT_TRUE(tq::ReplaceFile(folder_.dir() + "/default.tqo",
+  ASSERT_TRUE(tq::ReplaceFile(folder_.path() + "/default.tqo",
                               std::string(tq::kBoltFileToken) + "\n1\n4294967295\n0 0 0\n1 2 3\n",
                               tq::FileMode::Text));
   (void)Module();
