@@ -30,6 +30,32 @@ bool IsFinite(const Vector3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// The fewest nodes the target's bolt to end can have: its main chain alone. In length mode
+// the chain's piece count does not depend on the draws (each half of a split is
+// hl * sqrt(1 + Twist^2) long), so it is counted from the lengths, with a margin that
+// rounding cannot cross: the count is never above the real one. 1 where nothing is known.
+std::int64_t FewestNodes(const BoltParameters& t, const Vector3& end) {
+  const double hl = 0.5 * lengthOf(end);
+  const double grow = 0.5 * std::sqrt(1.0 + t.Twist * t.Twist);
+  if (t.SegmentLimit != 0 || !(hl > 0.0) || !std::isfinite(hl) || !std::isfinite(grow)) return 1;
+  const double segLen = t.SegLen >= kMinSegLen ? t.SegLen : kMinSegLen;
+  constexpr double kMargin = 1e-9;
+  // Past this many levels a chain has more points than any object file holds.
+  constexpr int kEnoughLevels = 17;
+  int levels = 1;  // the first split is always made
+  for (double h = hl; levels < kEnoughLevels && h * (1.0 - kMargin) > segLen * (1.0 + kMargin);
+       h *= grow)
+    ++levels;
+  return (std::int64_t(1) << levels) + 1;
+}
+
+// A strike whose seeds, times the frame, are both positive resets both random sources, so
+// what it and every later strike draw does not depend on the strikes before it.
+bool ResetsBothSources(const TargetEntry& target, std::int32_t frame) {
+  return TimesFrame(target.parameters.BoltSeed, frame) > 0 &&
+         TimesFrame(target.parameters.BranchSeed, frame) > 0;
+}
+
 class FrameEvaluation {
  public:
   FrameEvaluation(BoltInstance& instance, ModuleState& module, const LWObjReplacementAccess& access,
@@ -65,7 +91,9 @@ class FrameEvaluation {
     return IsWithinStrikeRadius(out.d2, target.StrikeRadius) && IsFinite(out.local);
   }
 
-  void strike(const Candidate& c) {
+  // generate false: the bolt is not built (the caller knows it could not be written and that
+  // no later bolt draws from where it would have left the random sources); all else is done.
+  void strike(const Candidate& c, bool generate = true) {
     const TargetEntry& target = *c.target;
     const BoltParameters& t = target.parameters;
     // Every field is set here, so one record serves all strikes of the frame and its point
@@ -83,7 +111,7 @@ class FrameEvaluation {
     p.controlPoints.append(Vector3{0.0, 0.0, 0.0});
     p.controlPoints.append(c.local);
     module_.defaults.MakeCurve = 0;
-    const BoltPtr bolt = GenerateBolt(module_.generator, p);
+    const BoltPtr bolt = generate ? GenerateBolt(module_.generator, p) : nullptr;
     if (target.Surface[0] != '\0') {
       module_.currentSurface.reset();
       module_.currentSurface = LoadSurfaceBlock(std::string(FixedText(target.Surface)));
@@ -91,11 +119,33 @@ class FrameEvaluation {
     if (bolt && builder_.fits(CountNodes(*bolt))) EmitBolt(module_, builder_, *bolt);
   }
 
+  // Every struck target in order. Once the file has no room for a bolt, generating it changes
+  // nothing written except the random sources, so it is skipped where a later strike of this
+  // frame that resets both sources is reached through bolts that cannot be written either:
+  // that strike and all after it then draw exactly as they would have.
+  void strikeAll(const std::vector<Candidate>& struck) {
+    std::vector<std::int64_t> fewest(struck.size());
+    for (std::size_t i = 0; i < struck.size(); ++i)
+      fewest[i] = FewestNodes(struck[i].target->parameters, struck[i].local);
+    for (std::size_t i = 0; i < struck.size(); ++i) {
+      bool skip = false;
+      for (std::size_t j = i; j < struck.size() && !builder_.fits(fewest[j]); ++j) {
+        if (j > i && ResetsBothSources(*struck[j].target, frame_)) {
+          skip = true;
+          break;
+        }
+      }
+      strike(struck[i], !skip);
+    }
+  }
+
   bool run() {
     Candidate c{};
     if (mode_ == kStrikeAllTargets) {
+      std::vector<Candidate> struck;
       for (const TargetPtr& target : instance_.targets)
-        if (test(*target, c)) strike(c);
+        if (test(*target, c)) struck.push_back(c);
+      strikeAll(struck);
     } else if (mode_ == kStrikeNearestTarget) {
       Candidate nearest{};
       bool any = false;

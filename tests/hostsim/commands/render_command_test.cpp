@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -446,6 +447,42 @@ TEST(RenderCommand, SummaryCountsInTheRightNumber) {
   EXPECT_NE(run.output.find("rendered 1 frame of 1 object to render: 1 file, 1 bolt, "),
             std::string::npos)
       << run.output;
+}
+
+// Once a frame's object file is full, the module skips building bolts that could not be
+// written where a later strike resets both random sources. The scene mixes targets whose
+// seeds (times the frame) reset them with ones that draw on from before (the first and the
+// last struck among them), over four frames of files filled to about 62000 points: every file
+// is the one made when every bolt was built.
+TEST(RenderCommand, FullFramesAreTheSameWhetherOrNotUnwritableBoltsAreBuilt) {
+  auto fnv1a = [](const std::string& bytes) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (const char c : bytes) h = (h ^ std::uint8_t(c)) * 0x100000001b3u;
+    return h;
+  };
+  const struct {
+    const char* name;
+    std::size_t size;
+    std::uint64_t hash;
+  } expected[] = {
+      {"Source.0001.lwo", 1247020, 0x7f793c44e8c32290u},
+      {"Source.0002.lwo", 1236864, 0x09a1db4144735fbau},
+      {"Source.0003.lwo", 1270060, 0x7b55dbcd1da5c30cu},
+      {"Source.0004.lwo", 1293184, 0x8212677a0ae1db02u},
+  };
+  ScratchFolder folder;
+  fs::copy_file(fs::path(TQ_SOURCE_DIR) / "tests/hostsim/commands/full_frames.scene",
+                folder.file("full.scene"));
+  const CommandRun run = Render("full.scene --out out", folder.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("4 files, 14 bolts, 252390 points"), std::string::npos) << run.output;
+  for (const auto& e : expected) {
+    std::string bytes;
+    ASSERT_TRUE(tq::ReadWholeFile(folder.file(std::string("out/") + e.name), bytes, 1u << 24))
+        << e.name;
+    EXPECT_EQ(bytes.size(), e.size) << e.name;
+    EXPECT_EQ(fnv1a(bytes), e.hash) << e.name;
+  }
 }
 
 TEST(RenderCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
