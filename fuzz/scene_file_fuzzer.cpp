@@ -1,14 +1,18 @@
 // The replacement host's scene file reader. Any input gives either a scene or one message
 // naming the file and a line, with the scene left as it was. A scene that was read must
 // survive being written and read again: the second text is the same as the first; an edit
-// of one object's block keeps every byte of the file outside it.
+// of one object's block keeps every byte of the file outside it. The checks of a read scene
+// name the file and a line of it in every warning.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "block_checks.h"
 #include "counting_sink.h"
+#include "frame_range_checks.h"
 #include "scene_block_splice.h"
 #include "scene_parser.h"
 #include "scene_writer.h"
@@ -24,6 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   TQFUZZ_CHECK(scene.firstFrame <= scene.lastFrame && scene.frameStep >= 1);
+
+  const tqhost::BlockCheck check = tqhost::CheckBlocks(scene, file);
+  tqhost::HostWarnings warnings = check.warnings;
+  for (tqhost::HostWarning& w : tqhost::CheckFrameRange(
+           scene, file, {scene.firstFrame, scene.lastFrame, scene.frameStep}, ""))
+    warnings.push_back(std::move(w));
+  const auto lines = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+  for (const tqhost::HostWarning& w : warnings)
+    TQFUZZ_CHECK(w.file == file && w.line >= 0 && std::size_t(w.line) <= lines &&
+                 !w.message.empty());
+  for (const tqhost::BlockTargets& o : check.objects)
+    TQFUZZ_CHECK(o.targetLines.size() == o.surfaceLines.size());
 
   std::string written;
   TQFUZZ_CHECK(tqhost::FormatScene(scene, written, error));

@@ -234,6 +234,17 @@ TEST(RenderCommand, FramesAreASliceOfTheWholeRunUnlessCold) {
   ASSERT_TRUE(tq::ReplaceFile(folder.file("green.srf"),
                               Form("SURF", Chunk("SURF", std::string("Green\0", 6))),
                               tq::FileMode::Binary));
+  // The example gives no warning, only a note per object on the surfaces its targets carry
+  // over, which its comments tell of.
+  const CommandRun example = Render("storm.scene --out plain", folder.path());
+  ASSERT_EQ(example.status, 0) << example.output;
+  EXPECT_EQ(example.output.find("warning"), std::string::npos) << example.output;
+  std::size_t notes = 0;
+  for (std::size_t at = example.output.find(": note: "); at != std::string::npos;
+       at = example.output.find(": note: ", at + 1))
+    ++notes;
+  EXPECT_EQ(notes, 3u) << example.output;
+
   const struct {
     const char* scene;
     std::vector<std::string> slices;
