@@ -11,38 +11,15 @@
 #include "design_answer.h"
 #include "design_assets.h"
 #include "design_files.h"
+#include "design_request.h"
 
 namespace tqhost {
 namespace {
 
 using nlohmann::json;
 
-// Recipes nest three deep; the parser recurses per level, so deeper bodies are refused
-// before it sees them.
-constexpr int kMaxJsonDepth = 8;
 constexpr std::size_t kMaxPageName = 64;
 constexpr std::size_t kMaxPages = 256;
-
-bool NestingWithin(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 void Answer(httplib::Response& res, int status, const json& body) {
   res.status = status;
@@ -55,16 +32,10 @@ void Refuse(httplib::Response& res, int status, const std::string& why) {
 
 // The body as a JSON object; false after answering 400.
 bool ReadBody(const httplib::Request& req, httplib::Response& res, json& body) {
-  if (!NestingWithin(req.body, kMaxJsonDepth)) {
-    Refuse(res, 400, "the body nests deeper than a request does");
-    return false;
-  }
-  body = json::parse(req.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) {
-    Refuse(res, 400, "the body is not a JSON object");
-    return false;
-  }
-  return true;
+  std::string error;
+  if (ReadRequestBody(req.body, body, error)) return true;
+  Refuse(res, 400, error);
+  return false;
 }
 
 bool ReadName(const json& body, httplib::Response& res, std::string& name, DesignFileKind& kind) {
