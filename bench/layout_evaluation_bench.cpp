@@ -10,6 +10,9 @@
 //                           bytes per frame; goal 1.3.
 //   RenderManyCarriers      one frame of 500 and 5000 carrying objects with 5 items each (25000
 //                           for 5000): well under a second.
+//   FullFileVsBuildingEveryBolt  a frame whose file fills up against building every bolt
+//                           struck, as the module did before it skipped what cannot be
+//                           written: below 1.
 // Evaluate, GenerateBolts and DirectWrite give the pieces on their own.
 #include <benchmark/benchmark.h>
 
@@ -52,11 +55,11 @@ tq::Vector3 TargetPosition(int i, int n) {
   return {10.0 * std::cos(a), -10.0, 10.0 * std::sin(a)};
 }
 
-std::string SceneFor(int n) {
+std::string SceneFor(int n, const char* segLen = "0.5") {
   std::string s =
       "ThunderquillScene 1\nObject Source\n  Plugin ObjReplacementHandler Thunderquill\n";
   for (int i = 0; i < n; ++i)
-    s += "  Target @T" + std::to_string(i) + "\n    SegLen 0.5\n    Branches 2\n    BoltSeed " +
+    s += "  Target @T" + std::to_string(i) + "\n    SegLen " + segLen + "\n    Branches 2\n    BoltSeed " +
          std::to_string(kBoltSeed) + "\n    BranchSeed " + std::to_string(kBranchSeed) + "\n";
   s += "  EndPlugin\n";
   for (int i = 0; i < n; ++i) {
@@ -94,9 +97,9 @@ class Scratch {
 
 // A session of the module on the n-target scene, evaluated once to get its object file.
 struct Evaluation {
-  explicit Evaluation(int n) : folder(Scratch::Folder()) {
+  explicit Evaluation(int n, const char* segLen = "0.5") : folder(Scratch::Folder()) {
     std::string error;
-    if (!folder.ok() || !tqhost::ParseScene(SceneFor(n), "bench.scene", scene, error)) return;
+    if (!folder.ok() || !tqhost::ParseScene(SceneFor(n, segLen), "bench.scene", scene, error)) return;
     session =
         tqhost::LayoutSession::Start(std::string(TQ_MODULE_DIR) + "/zarqi_lw.p", scene, error);
     if (!session) return;
@@ -113,10 +116,11 @@ struct Evaluation {
 
 // The bolts the evaluation builds: the source sits at the origin without rotation, so each
 // bolt runs from (0, 0, 0) to the target's position, with the target's seeds times the frame.
-std::vector<tq::BoltPtr> GenerateAll(tq::GeneratorContext& ctx, int n, int frame = kFrame) {
+std::vector<tq::BoltPtr> GenerateAll(tq::GeneratorContext& ctx, int n, int frame = kFrame,
+                                     double segLen = 0.5) {
   std::vector<tq::BoltPtr> bolts;
   tq::BoltParameters p;
-  p.SegLen = 0.5;
+  p.SegLen = segLen;
   p.Branches = 2;
   p.BoltSeed = kBoltSeed * frame;
   p.BranchSeed = kBranchSeed * frame;
@@ -279,6 +283,31 @@ void BM_RenderManyCarriers(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderManyCarriers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// A frame whose object file fills up: 100 targets of bolts of about 10000 nodes, of which
+// about six fit. The module builds only the bolts it can write and the last one (every seed
+// here resets the random sources); before, it built all 100, which is what the measured
+// frame is set against: a ratio below 1 is what not building them saves.
+void BM_FullFileVsBuildingEveryBolt(benchmark::State& state) {
+  constexpr int kTargets = 100;
+  Evaluation e(kTargets, "0.0025");
+  const std::string out = Scratch::Folder() + "/full";
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (!e.session || e.bytes.empty() || ec) {
+    state.SkipWithError("the module could not be run");
+    return;
+  }
+  const tqhost::FrameRange frame{kFrame, kFrame, 1};
+  tq::GeneratorContext ctx;
+  tqbench::RunPaired(
+      state, 1.0,
+      [&] {
+        benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, frame, out, kAnyTime, nullptr));
+      },
+      [&] { benchmark::DoNotOptimize(GenerateAll(ctx, kTargets, kFrame, 0.0025)); });
+  Report(state, e.bytes);
+}
+
 BENCHMARK(BM_Evaluate)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateBolts)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectWrite)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
@@ -287,6 +316,10 @@ BENCHMARK(BM_ObjectFileWriteVsFloor)
     ->Arg(10)
     ->Arg(100)
     ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_FullFileVsBuildingEveryBolt)
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(tqbench::kPairedRepetitions)
     ->DisplayAggregatesOnly(true);
 BENCHMARK(BM_RenderVsFloor)
