@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tqhost {
 namespace {
@@ -300,3 +303,28 @@ TEST(LwobRead, NoByteChangeMakesItReadOutsideTheFile) {
 
 }  // namespace
 }  // namespace tqhost
+
+TEST(LwobRead, AFileBeyondTheObjectBoundIsRefusedBeforeItIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("tq-lwob-bound-" + std::to_string(std::random_device{}()));
+  ASSERT_TRUE(fs::create_directory(folder));
+  const std::string path = (folder / "huge.lwo").string();
+  // A good object file made sparse past the bound: its first bytes read like an object.
+  tqhost::LwobObject small;
+  small.points = {0, 0, 0};
+  std::string bytes, error;
+  ASSERT_TRUE(tqhost::WriteLwob(small, bytes, error));
+  ASSERT_TRUE(tqhost::WriteLwobFile(path, small, error)) << error;
+  fs::resize_file(path, tqhost::kMaxObjectFileBytes + 1);
+  tqhost::LwobObject object;
+  object.points = {7, 7, 7};
+  EXPECT_FALSE(tqhost::ReadLwobFile(path, object, error));
+  EXPECT_EQ(error, "cannot read " + path + ": larger than " +
+                       std::to_string(tqhost::kMaxObjectFileBytes) + " bytes");
+  EXPECT_EQ(object.points, (std::vector<float>{7, 7, 7}));
+  fs::resize_file(path, bytes.size());
+  EXPECT_TRUE(tqhost::ReadLwobFile(path, object, error)) << error;
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
