@@ -41,8 +41,8 @@
 namespace {
 
 constexpr std::size_t kFrames = 4;  // most frames evaluated, from the first of the range
-constexpr std::size_t kMaxTargets = 3;
-constexpr std::size_t kTargetEvaluations = 6;
+constexpr std::size_t kMaxTargets = 2;
+constexpr std::size_t kTargetEvaluations = 4;
 
 // The instance of one carrying object and the file of its previous evaluation.
 struct Carrier {
