@@ -179,7 +179,9 @@ class BlockChecker {
     tq::TextScanner number(word);
     value = 0;
     if (!number.readLong(value)) {
-      warn("'" + word + "' is not a number: the module takes " + k.key + " 0");
+      warn("'" + word + "' is not a number: the module takes " +
+           (k.value == BlockValue::StrikeByte ? std::string("0, switching off those eight frames")
+                                              : std::string(k.key) + " 0"));
       return true;
     }
     if (!number.atEnd())

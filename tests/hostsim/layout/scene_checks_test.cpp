@@ -87,6 +87,8 @@ TEST(BlockChecks, EachLineGivesItsWarningOrNone) {
       {"    StrikeProbability 2", "StrikeProbability 2 is outside 0 to 1"},
       {"    Strike 251 0", "Strike index 251 is outside 0 to 250: the module skips the line"},
       {"    Strike 3", "Strike 3 has no byte value: the module skips the line"},
+      {"    Strike 3 none", "'none' is not a number: the module takes 0, switching off those "
+                           "eight frames"},
       {"    Strike 3 256", "Strike value 256 is outside 0 to 255: the module keeps its low 8 "
                           "bits, 0"},
       {"    Surface " + std::string(130, 's'), "Surface is longer than 127 characters"},
