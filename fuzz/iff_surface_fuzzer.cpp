@@ -1,5 +1,6 @@
 // Surface files: the IFF chunk reader over any bytes, the surface block the evaluation takes
-// from a file's last "SURF" chunk, and that surface carried into an object file by the
+// from a file's last "SURF" chunk (or "Default" when there is none, or it is larger than
+// kMaxSurfaceChunkBytes), and that surface carried into an object file by the
 // builder. The object file must be sound IFF: the host's own reader takes it, and its "SURF"
 // chunk holds the surface bytes unchanged.
 #include <cstddef>
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto block = tq::SurfaceBlockFrom(reader);
   TQFUZZ_CHECK(block != nullptr);
   TQFUZZ_CHECK(std::memchr(block->name, '\0', sizeof block->name) != nullptr);
-  if (found) {
+  // A SURF chunk beyond what any surface description needs is damage: the surface "Default".
+  if (found && surf.size() <= tq::kMaxSurfaceChunkBytes) {
     TQFUZZ_CHECK(block->byteCount == std::int32_t(surf.size()));
     TQFUZZ_CHECK(std::string_view(reinterpret_cast<const char*>(block->bytes.data()),
                                   block->bytes.size()) == surf);
