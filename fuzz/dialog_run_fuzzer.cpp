@@ -85,11 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!tqhost::ParseDialogScript(input.substr(0, split), script, parseError)) return 0;
   for (tqhost::ScriptAction& a : script.actions)
     if (a.verb == tqhost::ScriptVerb::AnswerFile)
-      std::replace_if(a.text.begin(), a.text.end(), [](char c) { return c == '/' || c == '\\'; },
-                      '_');
-  const std::vector<std::string> before =
-      split == std::string_view::npos ? std::vector<std::string>{}
-                                      : SplitLines(input.substr(split + 1));
+      std::replace_if(
+          a.text.begin(), a.text.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
+  const std::vector<std::string> before = split == std::string_view::npos
+                                              ? std::vector<std::string>{}
+                                              : SplitLines(input.substr(split + 1));
 
   const tqfuzz::ScratchInput folder;
   tq::TheLayoutModule() = tq::LayoutModule();  // as when the library is loaded afresh
@@ -115,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TQFUZZ_CHECK(log != nullptr);
     tqhost::DialogScriptRunner runner(script, host, log);
     host.setDialogDriver([&runner](const TQDialogSession& s) { runner.drive(s); });
-    TQFUZZ_CHECK(TqLayoutInterfaceActivate(4, tqhost::LayoutHost::Global(), edited.get(),
-                                           state) == 0);
+    TQFUZZ_CHECK(TqLayoutInterfaceActivate(4, tqhost::LayoutHost::Global(), edited.get(), state) ==
+                 0);
     host.setDialogDriver({});
     const bool done = runner.finish();
     TQFUZZ_CHECK(done != runner.failed());

@@ -2,10 +2,11 @@
 // activation with the replacement host's services (layout_host.h) over a scene read from the
 // input, one instance per carrying object made and loaded through the handler record, then
 // evaluate for every carrier on each of the first few frames of the scene's range, and
-// shutdown. Every object file the module writes must read back with the host's LWOB reader,
-// whole (FORM length and file size agree), with finite points, point 0 at the source's origin,
-// two-point line polygons on points of the file wearing one of its surfaces, and one SURF
-// chunk per surface name.
+// shutdown. A file is named exactly when the strike mode is one the module knows, and then
+// written unless the name is a folder's. Every object file the module writes must read back with
+// the host's LWOB reader, whole (FORM length and file size agree), with finite points, point 0 at
+// the source's origin, two-point line polygons on points of the file wearing one of its surfaces,
+// and one SURF chunk per surface name.
 //
 // Input: scene text (docs/scene-format.md); what follows its first zero byte, if any, is the
 // surface file "s.srf" that a target may name. Names of object and surface files that lead out
@@ -67,7 +68,8 @@ std::size_t KeepWithinBounds(LWInstance instance, std::size_t room) {
 std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
   return std::uint32_t(std::uint8_t(bytes[at])) << 24 |
          std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
-         std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
+         std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 |
+         std::uint32_t(std::uint8_t(bytes[at + 3]));
 }
 
 // The object file the module wrote for one evaluation.
@@ -116,9 +118,11 @@ void Evaluate(const LWObjReplacementHandler& handler, tqhost::Scene& scene, Carr
   }
   TQFUZZ_CHECK(access.newFilename == bolt.Name);
   c.lastFile = access.newFilename;
+  // A named file was written, unless the name is none or a folder's.
+  if (name.empty() || name == "." || name == "..") return;
   std::error_code ignored;
-  // None when the name could not be created (a folder stands there, as at ".").
-  if (std::filesystem::is_regular_file(name, ignored)) CheckObjectFile(name);
+  TQFUZZ_CHECK(std::filesystem::is_regular_file(name, ignored));
+  CheckObjectFile(name);
 }
 
 }  // namespace
@@ -161,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     carriers.push_back(std::move(c));
   }
 
-  const std::size_t frames = std::min(kFrames, kTargetEvaluations / std::max<std::size_t>(targets, 1));
+  const std::size_t frames =
+      std::min(kFrames, kTargetEvaluations / std::max<std::size_t>(targets, 1));
   std::int64_t frame = scene.firstFrame;
   for (std::size_t n = 0; n < frames && frame <= scene.lastFrame; ++n, frame += scene.frameStep)
     for (Carrier& c : carriers) Evaluate(handler, scene, c, std::int32_t(frame), n == 0);

@@ -10,6 +10,7 @@
 // label (any bytes; it is also the picture's title), then the object file.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   drawing.markers.push_back({position, name});
 
   static constexpr tqhost::ViewKind kViews[] = {tqhost::ViewKind::Front, tqhost::ViewKind::Top,
-                                               tqhost::ViewKind::Side, tqhost::ViewKind::Persp};
+                                                tqhost::ViewKind::Side, tqhost::ViewKind::Persp};
   tq::Vector3 lo{0, 0, 0}, hi{0, 0, 0};
   tqhost::DrawingBounds(drawing, lo, hi);
   const tqhost::PreviewView view(kViews[bits & 3], lo, hi);
@@ -96,12 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string svg = tqhost::WritePreviewSvg(drawing, view, fit, name);
 
   const std::string problem = tqfuzz::SvgProblem(svg);
-  if (!problem.empty()) std::fprintf(stderr, "the picture is not well formed: %s\n", problem.c_str());
+  if (!problem.empty())
+    std::fprintf(stderr, "the picture is not well formed: %s\n", problem.c_str());
   TQFUZZ_CHECK(problem.empty());
   TQFUZZ_CHECK(Count(svg, "<line ") <= drawing.segments.size());
-  TQFUZZ_CHECK(svg.size() <= kFixedBytes + kBytesPerSegment * drawing.segments.size() +
-                                 (kBytesPerMarker + kBytesPerLabelByte * label.size()) *
-                                     drawing.markers.size() +
-                                 kBytesPerLabelByte * label.size());
+  TQFUZZ_CHECK(svg.size() <=
+               kFixedBytes + kBytesPerSegment * drawing.segments.size() +
+                   (kBytesPerMarker + kBytesPerLabelByte * label.size()) * drawing.markers.size() +
+                   kBytesPerLabelByte * label.size());
   return 0;
 }

@@ -21,8 +21,7 @@ namespace tqfuzz {
 inline std::filesystem::path ScratchParent() {
   std::error_code ignored;
   const std::filesystem::path shm = "/dev/shm";
-  return std::filesystem::is_directory(shm, ignored) ? shm
-                                                     : std::filesystem::temp_directory_path();
+  return std::filesystem::is_directory(shm, ignored) ? shm : std::filesystem::temp_directory_path();
 }
 
 inline const std::filesystem::path& ScratchPath() {

@@ -52,7 +52,8 @@ inline std::size_t ReferenceLength(std::string_view s, std::size_t i) {
   const bool hex = j < s.size() && s[j] == 'x';
   if (hex) ++j;
   const std::size_t digits = j;
-  while (j < s.size() && (hex ? std::isxdigit(std::uint8_t(s[j])) : std::isdigit(std::uint8_t(s[j]))))
+  while (j < s.size() &&
+         (hex ? std::isxdigit(std::uint8_t(s[j])) : std::isdigit(std::uint8_t(s[j]))))
     ++j;
   return j > digits && j < s.size() && s[j] == ';' ? j + 1 - i : 0;
 }
