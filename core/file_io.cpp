@@ -168,44 +168,75 @@ bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode, 
 
 bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
                  std::string& why, Flush flush) {
+  FileReplacement file(path, mode);
+  file.write(data);
+  return file.commit(why, flush);
+}
+
+FileReplacement::FileReplacement(std::string path, FileMode mode)
+    : path_(std::move(path)), mode_(mode) {
   FileInfo info{};
   // A folder (or anything else that is not a file) standing at the name is left alone.
-  if (StatFile(path.c_str(), info) == 0 && !S_ISREG(info.st_mode)) {
-    why = NotAFile(info);
-    return false;
+  if (StatFile(path_.c_str(), info) == 0 && !S_ISREG(info.st_mode)) {
+    why_ = NotAFile(info);
+    return;
   }
-  std::string temp;
-  const int fd = CreateTemporary(path, temp);
-  if (fd < 0) {
-    why = Reason(errno);
-    return false;
+  fd_ = CreateTemporary(path_, temp_);
+  if (fd_ < 0) why_ = Reason(errno);
+}
+
+FileReplacement::~FileReplacement() {
+  if (fd_ >= 0) {
+    CloseFile(fd_);
+    std::remove(temp_.c_str());
   }
+}
+
+bool FileReplacement::write(std::string_view data) {
+  if (fd_ < 0 || !why_.empty()) return false;
 #ifdef _WIN32
-  const std::string text = mode == FileMode::Text ? PlatformText(data) : std::string();
-  if (mode == FileMode::Text) data = text;
+  const std::string text = mode_ == FileMode::Text ? PlatformText(data) : std::string();
+  if (mode_ == FileMode::Text) data = text;
 #else
-  (void)mode;
+  (void)mode_;  // POSIX text is the bytes as they are
 #endif
   errno = 0;
-  bool ok = WriteAll(fd, data) && (flush == Flush::NotNow || SyncFile(fd));
-  if (!ok) why = Reason(errno ? errno : EIO);
+  if (WriteAll(fd_, data)) return true;
+  why_ = Reason(errno ? errno : EIO);
+  return false;
+}
+
+bool FileReplacement::commit(std::string& why, Flush flush) {
+  if (fd_ < 0) {
+    why = why_;
+    return false;
+  }
+  bool ok = why_.empty();
+  errno = 0;
+  if (ok && flush == Flush::ToDisk && !SyncFile(fd_)) {
+    why_ = Reason(errno ? errno : EIO);
+    ok = false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
   if (CloseFile(fd) != 0 && ok) {
-    why = Reason(errno ? errno : EIO);
+    why_ = Reason(errno ? errno : EIO);
     ok = false;
   }
   if (ok) {
     // std::rename will not replace an existing file on Windows; filesystem::rename does
     // on every platform.
     std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
+    std::filesystem::rename(temp_, path_, ec);
     ok = !ec;
-    if (!ok) why = ec.message();
+    if (!ok) why_ = ec.message();
   }
   if (!ok) {
-    std::remove(temp.c_str());
+    std::remove(temp_.c_str());
+    why = why_;
     return false;
   }
-  if (flush == Flush::ToDisk) SyncFolderOf(path);
+  if (flush == Flush::ToDisk) SyncFolderOf(path_);
   return true;
 }
 

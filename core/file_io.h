@@ -38,4 +38,26 @@ bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
 bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
                  std::string& why, Flush flush = Flush::ToDisk);
 
+// The same for data made piece by piece, so that it need not be held whole: write() appends
+// to the temporary file, commit() puts it in place. Without a commit that succeeds, the
+// temporary file is removed and whatever stood at path stays.
+class FileReplacement {
+ public:
+  FileReplacement(std::string path, FileMode mode);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // False once anything failed; the reason is then commit()'s.
+  bool write(std::string_view data);
+  bool commit(std::string& why, Flush flush = Flush::ToDisk);
+
+ private:
+  std::string path_;
+  std::string temp_;
+  FileMode mode_;
+  int fd_ = -1;
+  std::string why_;  // the first failure
+};
+
 }  // namespace tq

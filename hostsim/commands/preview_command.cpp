@@ -61,12 +61,11 @@ int RunPreviewCommand(int argc, char** argv) {
   const PreviewView projection(*view, lo, hi);
   PreviewFit fit;
   fit.include(projection, drawing);
-  const std::string svg = WritePreviewSvg(drawing, projection, fit, input);
   if (!MakeParentFolders(output, error)) {
     std::fprintf(stderr, "thunderquill preview: %s\n", error.c_str());
     return 1;
   }
-  if (!tq::ReplaceFile(output, svg, tq::FileMode::Binary, why)) {
+  if (!WritePreviewSvgFile(output, drawing, projection, fit, input, why)) {
     std::fprintf(stderr, "thunderquill preview: cannot write %s: %s\n", output.c_str(),
                  why.c_str());
     return 1;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
+#include <string_view>
 
+#include "core/file_io.h"
 #include "text_encoding.h"
 
 namespace tqhost {
@@ -67,10 +70,17 @@ std::string XmlEscape(const std::string& text) {
   return out;
 }
 
-std::string WritePreviewSvg(const PreviewDrawing& drawing, const PreviewView& view,
-                            const PreviewFit& fit, const std::string& title) {
+void StreamPreviewSvg(const PreviewDrawing& drawing, const PreviewView& view,
+                      const PreviewFit& fit, const std::string& title,
+                      const std::function<void(std::string_view)>& sink) {
   const Placement place(fit);
   std::string out;
+  // Handed on in pieces, so a picture of many segments is never held whole.
+  const auto pass = [&] {
+    if (out.size() < kPreviewPiece) return;
+    sink(out);
+    out.clear();
+  };
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kPreviewWidth) +
          "\" height=\"" + std::to_string(kPreviewHeight) + "\" viewBox=\"0 0 " +
@@ -84,6 +94,7 @@ std::string WritePreviewSvg(const PreviewDrawing& drawing, const PreviewView& vi
     out += "<line x1=\"" + num(place.x(a.x)) + "\" y1=\"" + num(place.y(a.y)) + "\" x2=\"" +
            num(place.x(b.x)) + "\" y2=\"" + num(place.y(b.y)) + "\" stroke=\"" +
            XmlEscape(s.color) + "\"/>\n";
+    pass();
   }
   out += "</g>\n<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#d8dce8\">\n";
   for (const PreviewMarker& m : drawing.markers) {
@@ -92,6 +103,7 @@ std::string WritePreviewSvg(const PreviewDrawing& drawing, const PreviewView& vi
     out += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"3.5\" fill=\"#f5b942\"/>\n";
     out += "<text x=\"" + num(place.x(a.x) + 6) + "\" y=\"" + num(place.y(a.y) - 6) + "\">" +
            XmlEscape(m.label) + "</text>\n";
+    pass();
   }
   if (drawing.omitted > 0)
     out += "<text x=\"8\" y=\"" + std::to_string(kPreviewHeight - 8) +
@@ -99,7 +111,23 @@ std::string WritePreviewSvg(const PreviewDrawing& drawing, const PreviewView& vi
            std::to_string(drawing.segments.size() + drawing.omitted) + " segments (at most " +
            std::to_string(kMaxPreviewSegments) + " per picture)</text>\n";
   out += "</g>\n</svg>\n";
-  return out;
+  sink(out);
+}
+
+std::string WritePreviewSvg(const PreviewDrawing& drawing, const PreviewView& view,
+                            const PreviewFit& fit, const std::string& title) {
+  std::string svg;
+  StreamPreviewSvg(drawing, view, fit, title, [&svg](std::string_view piece) { svg += piece; });
+  return svg;
+}
+
+bool WritePreviewSvgFile(const std::string& path, const PreviewDrawing& drawing,
+                         const PreviewView& view, const PreviewFit& fit, const std::string& title,
+                         std::string& why) {
+  tq::FileReplacement file(path, tq::FileMode::Binary);
+  StreamPreviewSvg(drawing, view, fit, title,
+                   [&file](std::string_view piece) { file.write(piece); });
+  return file.commit(why);
 }
 
 }  // namespace tqhost

@@ -76,10 +76,9 @@ bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const std::int32_t f = frames[i];
     const std::string name = FrameFileName("preview", f, digits, ".svg");
-    const std::string svg =
-        WritePreviewSvg(drawings[i], projection, fit, "frame " + std::to_string(f));
     std::string why;
-    if (!tq::ReplaceFile(out + "/" + name, svg, tq::FileMode::Binary, why)) {
+    if (!WritePreviewSvgFile(out + "/" + name, drawings[i], projection, fit,
+                             "frame " + std::to_string(f), why)) {
       error = "cannot write " + out + "/" + name + ": " + why;
       return false;
     }

@@ -106,6 +106,31 @@ TEST_F(FileIo, AFailedReplacementLeavesNoTemporaryBehind) {
   EXPECT_EQ(names, (std::vector<std::string>{"d", "f", "g"}));
 }
 
+TEST_F(FileIo, APieceByPieceReplacementIsAllOrNothing) {
+  ASSERT_TRUE(tq::ReplaceFile(file("f"), "old", tq::FileMode::Binary));
+  {
+    tq::FileReplacement abandoned(file("f"), tq::FileMode::Binary);
+    EXPECT_TRUE(abandoned.write("half of "));
+  }  // no commit: the old file stays and the temporary goes
+  std::string out, why;
+  ASSERT_TRUE(tq::ReadWholeFile(file("f"), out, 100));
+  EXPECT_EQ(out, "old");
+  EXPECT_EQ(listing(), std::vector<std::string>{"f"});
+  {
+    tq::FileReplacement whole(file("f"), tq::FileMode::Binary);
+    for (const char* piece : {"one ", "two ", "three"}) EXPECT_TRUE(whole.write(piece));
+    EXPECT_TRUE(whole.commit(why)) << why;
+  }
+  ASSERT_TRUE(tq::ReadWholeFile(file("f"), out, 100));
+  EXPECT_EQ(out, "one two three");
+  // Where no temporary can be made, every write and the commit fail with the reason.
+  tq::FileReplacement nowhere(file("f/inner"), tq::FileMode::Binary);
+  EXPECT_FALSE(nowhere.write("x"));
+  EXPECT_FALSE(nowhere.commit(why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(listing(), std::vector<std::string>{"f"});
+}
+
 TEST_F(FileIo, TextIsWrittenInThePlatformsLineConvention) {
   ASSERT_TRUE(tq::ReplaceFile(file("t"), "a\nb\n", tq::FileMode::Text));
   std::string out;

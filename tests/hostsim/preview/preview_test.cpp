@@ -169,6 +169,28 @@ TEST(PreviewSvg, NamesThatAreNotUtf8StillMakeValidPictures) {
   EXPECT_TRUE(IsValidUtf8(page));
 }
 
+TEST(PreviewSvg, APictureIsHandedOnInPiecesThatMakeTheWholePicture) {
+  PreviewDrawing d;
+  for (int i = 0; i < 5000; ++i)
+    d.segments.push_back({{double(i), 0, 0}, {double(i), 1, double(i % 7)}, "#ffffff"});
+  d.markers.push_back({{0, 2, 0}, "Ball"});
+  tq::Vector3 lo{}, hi{};
+  ASSERT_TRUE(DrawingBounds(d, lo, hi));
+  const PreviewView view(ViewKind::Persp, lo, hi);
+  PreviewFit fit;
+  fit.include(view, d);
+  std::vector<std::string> pieces;
+  StreamPreviewSvg(d, view, fit, "frame 1",
+                   [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+  ASSERT_GT(pieces.size(), 2u);
+  std::string joined;
+  for (const std::string& p : pieces) {
+    EXPECT_LT(p.size(), kPreviewPiece + 512);  // a piece and at most one more element
+    joined += p;
+  }
+  EXPECT_EQ(joined, WritePreviewSvg(d, view, fit, "frame 1"));
+}
+
 TEST(PreviewSvg, WellFormedWithOneLinePerSegment) {
   PreviewDrawing d;
   for (int i = 0; i < 7; ++i)
