@@ -6,14 +6,28 @@
 # for the designer's page, an independent object file reader, a browser driver), Chromium for
 # the page tests, help2man for the manual pages and dpkg-dev for the .deb archive. Skips what
 # is already there; run as root or with sudo.
+#
+# With --tool, only what the tool preset (the program and both modules, no tests, benchmarks or
+# designer) needs: CMake, make, the compiler and the two header-only libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang-14
-  libclang-rt-14-dev valgrind chromium imagemagick help2man man-db dpkg-dev libcpp-httplib-dev)
-command -v node >/dev/null 2>&1 || packages+=(nodejs)
-command -v npm >/dev/null 2>&1 || packages+=(npm)
-command -v python3 >/dev/null 2>&1 || packages+=(python3)
+tool_only=0
+case "${1:-}" in
+  --tool) tool_only=1 ;;
+  "") ;;
+  *) echo "usage: tools/setup-debian.sh [--tool]" >&2; exit 2 ;;
+esac
+
+if [ $tool_only -eq 1 ]; then
+  packages=(cmake g++ make libcli11-dev nlohmann-json3-dev)
+else
+  packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang-14
+    libclang-rt-14-dev valgrind chromium imagemagick help2man man-db dpkg-dev libcpp-httplib-dev)
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+  command -v python3 >/dev/null 2>&1 || packages+=(python3)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -28,6 +42,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo "${apt[@]}" install -y -qq "${missing[@]}" >/dev/null
 fi
 
+[ $tool_only -eq 1 ] && exit 0
 for folder in hostsim/design/page tests/lwob_reader tests/hostsim/preview/page \
   tests/hostsim/design/page; do
   [ -d "$folder/node_modules" ] || npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error
