@@ -1,7 +1,8 @@
 // The Layout module's per-frame evaluation, reached as Layout reaches it: startup, the handler
 // activation with the replacement host's services (layout_host.h) over a scene read from the
 // input, one instance per carrying object made and loaded through the handler record, then
-// evaluate for every carrier on each of the first few frames of the scene's range, and
+// evaluate for every carrier on each of the first few frames of the scene's range (after the
+// first, the last item without the handler is deleted from the scene, as a user may), and
 // shutdown. A file is named exactly when the strike mode is one the module knows, and then
 // written unless the name is a folder's. Every object file the module writes must read back with
 // the host's LWOB reader, whole (FORM length and file size agree), with finite points, point 0 at
@@ -97,6 +98,17 @@ void CheckObjectFile(const std::string& name) {
   }
 }
 
+// The item the user deletes after the first frame: the last one, in the scene's order of
+// kinds, that carries no handler; none when every item does.
+LWItemID ItemToDelete(const tqhost::Scene& scene) {
+  for (int kind = tqhost::kItemKinds - 1; kind >= 0; --kind) {
+    const std::vector<tqhost::SceneItem>& items = scene.items(kind);
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+      if (!it->hasHandler) return it->id;
+  }
+  return LW_NULL_ITEM;
+}
+
 // Evaluates the carrier at the frame as the host does; the file named, if any, is checked.
 void Evaluate(const LWObjReplacementHandler& handler, tqhost::Scene& scene, Carrier& c,
               std::int32_t frame, bool first) {
@@ -168,8 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t frames =
       std::min(kFrames, kTargetEvaluations / std::max<std::size_t>(targets, 1));
   std::int64_t frame = scene.firstFrame;
-  for (std::size_t n = 0; n < frames && frame <= scene.lastFrame; ++n, frame += scene.frameStep)
+  for (std::size_t n = 0; n < frames && frame <= scene.lastFrame; ++n, frame += scene.frameStep) {
+    // An item deleted from the scene: the next evaluation sees a new item count.
+    if (n == 1) scene.remove(ItemToDelete(scene));
     for (Carrier& c : carriers) Evaluate(handler, scene, c, std::int32_t(frame), n == 0);
+  }
 
   for (const Carrier& c : carriers) handler.destroy(c.instance);
   TqModuleShutdown(state);
