@@ -1,14 +1,15 @@
 // The Modeler module's bolt command, its own code in process behind the replacement Modeler
 // host (modeler_host.h): startup, the "CommandSequence" activation with the host's request
 // panel answered from the input, its Info Messages and a mesh edit on a mesh of points
-// decoded from the input, then shutdown. After the run the panel was destroyed, Info
+// decoded from the input, then shutdown. After each run the panel was destroyed, Info
 // Messages released as often as acquired, and every mesh edit ended by the module with no
 // call refused. A run that added nothing (cancelled, refused with a message, fewer than two
 // points) leaves the mesh as it was; one that added geometry keeps the mesh's points where
 // they were, adds fewer than 65535 points, all finite, and polygons on the points it added.
 //
-// Input: panel answers, one "LABEL=VALUE" per line (a line "cancel" cancels the panel), up to
-// the first zero byte; then 13 bytes per point: x, y and z as little-endian 32-bit floats (as
+// Input: panel answers, one "LABEL=VALUE" per line (a line "cancel" cancels the panel; a line
+// "again" runs the command a second time, on what the first left, with the same answers), up
+// to the first zero byte; then 13 bytes per point: x, y and z as little-endian 32-bit floats (as
 // an object holds them; one that is not finite is taken as 0) and a byte whose bit 0 selects
 // the point and bit 1 puts it next in the order a person picked points.
 #include <cmath>
@@ -39,7 +40,8 @@ std::int32_t ActivateCommand(std::int32_t, LWGlobalFunc* global, void* local, vo
   return tq::ActivateBoltCommand(*gContext, global, local, serverData);
 }
 
-tqhost::PanelAnswers Answers(std::string_view text) {
+// The panel's answers; a line "again" asks for a second run after the first.
+tqhost::PanelAnswers Answers(std::string_view text, bool& again) {
   tqhost::PanelAnswers answers;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -48,6 +50,8 @@ tqhost::PanelAnswers Answers(std::string_view text) {
     const std::size_t equals = line.find('=');
     if (line == "cancel")
       answers.cancel = true;
+    else if (line == "again")
+      again = true;
     else if (equals != std::string_view::npos)
       answers.values.emplace_back(line.substr(0, equals), line.substr(equals + 1));
   }
@@ -80,43 +84,32 @@ bool SamePoints(const std::vector<tqhost::MeshPoint>& a, const std::vector<tqhos
   return true;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::size_t split = input.find('\0');
-
-  const tqfuzz::ScratchInput folder;
-  tqhost::ModelerHost host;
-  host.messages().setOutput(nullptr);
-  host.panels().setAnswers(Answers(input.substr(0, split)));
-  if (split != std::string_view::npos) AddPoints(input.substr(split + 1), host.mesh());
+// Runs the command once on the host's mesh and checks the run.
+void RunAndCheck(tqhost::ModelerHost& host, void* state) {
   const tqhost::Mesh before = host.mesh();
-
-  tq::ModuleContext context;
-  gContext = &context;
-  void* state = TqModuleStartup();
-  TQFUZZ_CHECK(state != nullptr);
+  const std::size_t messagesBefore = host.messages().messages().size();
+  const std::size_t editsBefore = host.edits().size();
   host.runCommand(&ActivateCommand, state);
-  TqModuleShutdown(state);
-  gContext = nullptr;
 
   TQFUZZ_CHECK(host.lastActivationResult() == 0);
   TQFUZZ_CHECK(host.panels().undestroyedPanels() == 0);
   TQFUZZ_CHECK(host.messages().acquires() == host.messages().releases());
   TQFUZZ_CHECK(host.messages().unmatchedReleases() == 0);
-  for (const auto& edit : host.edits())
-    TQFUZZ_CHECK(!edit->open() && !edit->abandoned() && edit->refusedCalls() == 0);
+  for (std::size_t e = editsBefore; e < host.edits().size(); ++e) {
+    const tqhost::MeshEdit& edit = *host.edits()[e];
+    TQFUZZ_CHECK(!edit.open() && !edit.abandoned() && edit.refusedCalls() == 0);
+  }
 
   const tqhost::Mesh& after = host.mesh();
   const std::size_t first = before.points.size();
   TQFUZZ_CHECK(after.points.size() >= first && after.polygons.size() >= before.polygons.size());
   TQFUZZ_CHECK(SamePoints(after.points, before.points, first));
   const std::size_t added = after.points.size() - first;
-  if (added == 0 || !host.messages().messages().empty() || host.edits().empty()) {
+  if (added == 0 || host.messages().messages().size() > messagesBefore ||
+      host.edits().size() == editsBefore) {
     // Nothing was kept: the object is as it was.
     TQFUZZ_CHECK(added == 0 && after.polygons.size() == before.polygons.size());
-    return 0;
+    return;
   }
   TQFUZZ_CHECK(added < kPointLimit);
   for (std::size_t i = first; i < after.points.size(); ++i)
@@ -127,5 +120,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::uint32_t v : polygon.vertices)
       TQFUZZ_CHECK(v >= first && v < after.points.size());
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find('\0');
+
+  const tqfuzz::ScratchInput folder;
+  tqhost::ModelerHost host;
+  host.messages().setOutput(nullptr);
+  bool again = false;
+  host.panels().setAnswers(Answers(input.substr(0, split), again));
+  if (split != std::string_view::npos) AddPoints(input.substr(split + 1), host.mesh());
+
+  tq::ModuleContext context;
+  gContext = &context;
+  void* state = TqModuleStartup();
+  TQFUZZ_CHECK(state != nullptr);
+  RunAndCheck(host, state);
+  if (again) RunAndCheck(host, state);
+  TqModuleShutdown(state);
+  gContext = nullptr;
   return 0;
 }
