@@ -1,11 +1,9 @@
 #include "lwob_builder.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstring>
 
-#include "big_endian.h"
 #include "file_io.h"
+#include "iff_writer.h"
 
 namespace tq {
 
@@ -69,148 +67,43 @@ void LwobBuilder::AddSurfaceData(const char* name, std::int32_t byteCount,
   surfaces_.push_back(std::move(s));
 }
 
-namespace {
-
-// The file goes out in pieces of about this size, so it is never held whole.
-constexpr std::size_t kPieceBytes = 64 * 1024;
-
-// Collects big-endian bytes into a piece and hands each full piece to put; after a put
-// fails, the rest is dropped.
-class PieceWriter {
- public:
-  // No more room than the whole file needs: small files are the common case.
-  PieceWriter(const std::function<bool(std::string_view)>& put, std::size_t fileBytes) : put_(put) {
-    piece_.reserve(std::min(fileBytes, kPieceBytes));
+std::string LwobBuilder::objectBytes() const {
+  IffWriter w;
+  std::size_t size = 12 + 8 + 4 * points_.size();
+  if (polygonCount_ > 0) {
+    size += 16 + 2 * polygons_.size();
+    for (const Surface& s : surfaces_) size += s.name.size() + 2 + 9 + s.bytes.size();
   }
-
-  void id(const char (&four)[5]) { bytes(four, 4); }
-  void u32(std::uint32_t v) {
-    unsigned char b[4];
-    StoreU32BE(b, v);
-    bytes(b, 4);
-  }
-  void bytes(const void* data, std::size_t count) {
-    const char* in = static_cast<const char*>(data);
-    while (count > 0) {
-      const std::size_t n = std::min(count, kPieceBytes - piece_.size());
-      piece_.append(in, n);
-      in += n;
-      count -= n;
-      if (piece_.size() == kPieceBytes) flush();
-    }
-  }
-  // Each value converted into the piece directly, a room's worth at a time.
-  template <class T, class Store>
-  void values(const T* in, std::size_t count, std::size_t width, Store store) {
-    while (count > 0) {
-      const std::size_t n = std::min(count, (kPieceBytes - piece_.size()) / width);
-      const std::size_t at = piece_.size();
-      piece_.resize(at + n * width);
-      unsigned char* out = reinterpret_cast<unsigned char*>(piece_.data() + at);
-      for (std::size_t i = 0; i < n; ++i) store(out + i * width, in[i]);
-      in += n;
-      count -= n;
-      if (kPieceBytes - piece_.size() < width) flush();
-    }
-  }
-  bool finish() {
-    flush();
-    return ok_;
-  }
-
- private:
-  void flush() {
-    if (ok_ && !piece_.empty()) ok_ = put_(piece_);
-    piece_.clear();
-  }
-
-  const std::function<bool(std::string_view)>& put_;
-  std::string piece_;
-  bool ok_ = true;
-};
-
-// Native values in big-endian order, as whole words so the loops stay simple to vectorise.
-std::uint16_t BigEndian(std::uint16_t v) {
-  if constexpr (std::endian::native == std::endian::little) return std::uint16_t(v << 8 | v >> 8);
-  return v;
-}
-
-std::uint32_t BigEndian(std::uint32_t w) {
-  if constexpr (std::endian::native == std::endian::little)
-    return w << 24 | (w & 0xFF00u) << 8 | (w >> 8 & 0xFF00u) | w >> 24;
-  return w;
-}
-
-// Identifier, length and 8 bytes of header; odd data takes a pad byte that the length
-// does not count. Lengths are 32-bit, as the format has them.
-std::uint32_t ChunkTotal(std::uint32_t length) {
-  return 8 + length + (length & 1u);
-}
-
-}  // namespace
-
-bool LwobBuilder::writeObject(const std::function<bool(std::string_view)>& put) const {
-  const bool withPolygons = polygonCount_ > 0;
-  const std::uint32_t pntsLength = std::uint32_t(4 * points_.size());
-  std::uint32_t srfsLength = 0;
-  std::uint32_t formLength = 4 + ChunkTotal(pntsLength);
-  if (withPolygons) {
-    // The terminator, and one more zero so that every name takes an even count.
-    for (const Surface& s : surfaces_)
-      srfsLength += std::uint32_t(s.name.size() + 2 - s.name.size() % 2);
-    formLength += ChunkTotal(srfsLength) + ChunkTotal(std::uint32_t(2 * polygons_.size()));
-    for (const Surface& s : surfaces_) formLength += ChunkTotal(std::uint32_t(s.bytes.size()));
-  }
-  PieceWriter w(put, 8 + std::size_t(formLength));
-  w.id("FORM");
-  w.u32(formLength);
-  w.id("LWOB");
-  w.id("PNTS");
-  w.u32(pntsLength);
-  w.values(points_.data(), points_.size(), 4, [](unsigned char* out, float v) {
-    const std::uint32_t be = BigEndian(std::bit_cast<std::uint32_t>(v));
-    std::memcpy(out, &be, 4);
-  });
-  if (withPolygons) {
-    w.id("SRFS");
-    w.u32(srfsLength);
+  w.reserve(size);
+  w.OpenForm("LWOB");
+  w.BeginChunk("PNTS");
+  w.WriteF32BE(points_.data(), points_.size());
+  w.EndChunk();
+  if (polygonCount_ > 0) {
+    w.BeginChunk("SRFS");
     static const char kZeros[2] = {0, 0};
     for (const Surface& s : surfaces_) {
-      w.bytes(s.name.data(), s.name.size());
-      w.bytes(kZeros, 2 - s.name.size() % 2);
+      w.WriteBytes(s.name.data(), s.name.size());
+      // The terminator, and one more zero so that every name takes an even count.
+      w.WriteBytes(kZeros, (s.name.size() + 1) % 2 ? 2 : 1);
     }
-    w.id("POLS");
-    w.u32(std::uint32_t(2 * polygons_.size()));
-    w.values(polygons_.data(), polygons_.size(), 2, [](unsigned char* out, std::uint16_t v) {
-      const std::uint16_t be = BigEndian(v);
-      std::memcpy(out, &be, 2);
-    });
-    static const char kPad = char(0xFF);
+    w.EndChunk();
+    w.BeginChunk("POLS");
+    w.WriteU16BE(polygons_.data(), polygons_.size());
+    w.EndChunk();
     for (const Surface& s : surfaces_) {
-      w.id("SURF");
-      w.u32(std::uint32_t(s.bytes.size()));
-      w.bytes(s.bytes.data(), s.bytes.size());
-      if (s.bytes.size() % 2) w.bytes(&kPad, 1);
+      w.BeginChunk("SURF");
+      w.WriteBytes(s.bytes.data(), s.bytes.size());
+      w.EndChunk();
     }
   }
-  return w.finish();
-}
-
-std::string LwobBuilder::objectBytes() const {
-  std::string out;
-  writeObject([&out](std::string_view piece) {
-    out.append(piece);
-    return true;
-  });
-  return out;
+  w.CloseForm();
+  return w.release();
 }
 
 bool LwobBuilder::Finish() {
-  FileReplacement file(fileName_, FileMode::Binary);
-  std::string why;
   // Read back by the host at once and rewritten every frame: not worth a flush to disk.
-  const bool written = writeObject([&file](std::string_view piece) { return file.write(piece); }) &&
-                       file.commit(why, Flush::NotNow);
+  const bool written = ReplaceFile(fileName_, objectBytes(), FileMode::Binary, Flush::NotNow);
   points_ = {};
   polygons_ = {};
   polygonCount_ = 0;

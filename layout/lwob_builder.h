@@ -9,9 +9,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "geometry_sink.h"
@@ -46,8 +44,8 @@ class LwobBuilder final : public GeometrySink {
 
   // The object file as it would be written.
   std::string objectBytes() const;
-  // Writes the object file under the builder's name in pieces (replacing an old one only when
-  // the write is complete) and frees everything held. False when nothing was written.
+  // Writes the object file under the builder's name (replacing an old one only when the
+  // write is complete) and frees everything held. False when nothing was written.
   bool Finish();
 
  private:
@@ -55,9 +53,6 @@ class LwobBuilder final : public GeometrySink {
     std::string name;
     std::vector<unsigned char> bytes;
   };
-
-  // The file's bytes in order, in pieces, each passed to put; false once a put failed.
-  bool writeObject(const std::function<bool(std::string_view)>& put) const;
 
   std::string fileName_;
   std::uint32_t indexBase_ = 0;

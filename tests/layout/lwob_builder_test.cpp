@@ -1,6 +1,7 @@
 // Byte-exact checks of the object files the Layout module writes each frame.
 #include <gtest/gtest.h>
 
+#include "iff_writer.h"
 #include "lwob_builder.h"
 #include "test_support.h"
 
@@ -145,46 +146,6 @@ TEST(LwobBuilder, PolygonsAndPointsInIssueOrder) {
   EXPECT_EQ(obj.polygons[0].surface, 1);
 }
 
-// Files larger than the pieces they are written in: every chunk, and a surface's data, runs
-// across piece boundaries, in memory and on disk alike.
-TEST(LwobBuilder, LargeFilesAreTheSameBytesAcrossPieces) {
-  struct Case {
-    int points;
-    std::size_t surfaceBytes;
-  };
-  const Case cases[] = {{5461, 1}, {5462, 0}, {20000, 70001}, {65535, 3}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.points);
-    tqtest::ScopedWorkDir dir;
-    tq::LwobBuilder b("big.lwo");
-    std::string pnts;
-    std::string pols;
-    b.Begin();
-    for (int i = 0; i < c.points; ++i) {
-      const float p[3] = {float(i), -0.5f * float(i), 1.0f / float(i + 1)};
-      b.AddPoints(1, p);
-      pnts += F32(p[0]) + F32(p[1]) + F32(p[2]);
-    }
-    const std::string data(c.surfaceBytes, 's');
-    bool isNew = false;
-    const std::int32_t surface = b.SurfaceIndex("Glow", isNew);
-    b.AddSurfaceData("Glow", std::int32_t(data.size()),
-                     reinterpret_cast<const unsigned char*>(data.data()));
-    for (int i = 0; i + 1 < c.points; ++i) {
-      const std::uint16_t v[2] = {std::uint16_t(i), std::uint16_t(i + 1)};
-      b.AddPolygon(2, surface, 0, v);
-      pols += U16(2) + U16(v[0]) + U16(v[1]) + U16(std::uint16_t(surface));
-    }
-    b.End();
-    const std::string expected =
-        Form("LWOB", Chunk("PNTS", pnts) + Chunk("SRFS", std::string("Glow\0\0", 6)) +
-                         Chunk("POLS", pols) + Chunk("SURF", data));
-    EXPECT_TRUE(b.objectBytes() == expected);
-    EXPECT_TRUE(b.Finish());
-    EXPECT_TRUE(tqtest::ReadFile("big.lwo") == expected);
-  }
-}
-
 TEST(LwobBuilder, FitsCountsSixteenBitPointNumbers) {
   tq::LwobBuilder b("unused.lwo");
   AddOrigin(b);
@@ -206,6 +167,28 @@ TEST(LwobBuilder, FinishReplacesTheFileAndAFailedWriteLeavesNothingBehind) {
   AddOrigin(missingFolder);
   EXPECT_FALSE(missingFolder.Finish());
   EXPECT_FALSE(tqtest::FileExists("no"));
+}
+
+TEST(IffWriter, NestedChunksCountTheirChildrenWithPadding) {
+  tq::IffWriter w;
+  w.OpenForm("TEST");
+  w.BeginChunk("OUTR");
+  w.BeginChunk("INNR");
+  w.WriteBytes("abc", 3);
+  w.EndChunk();
+  w.EndChunk();
+  w.CloseForm();
+  const std::string inner = "INNR" + U32(3) + "abc" + char(0xFF);
+  EXPECT_EQ(w.bytes(), "FORM" + U32(4 + 8 + 12) + "TEST" + "OUTR" + U32(12) + inner);
+}
+
+TEST(IffWriter, WritesNothingBeforeOpenForm) {
+  tq::IffWriter w;
+  w.BeginChunk("PNTS");
+  w.WriteBytes("ab", 2);
+  w.EndChunk();
+  w.CloseForm();
+  EXPECT_TRUE(w.bytes().empty());
 }
 
 }  // namespace
