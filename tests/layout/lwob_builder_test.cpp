@@ -146,6 +146,46 @@ TEST(LwobBuilder, PolygonsAndPointsInIssueOrder) {
   EXPECT_EQ(obj.polygons[0].surface, 1);
 }
 
+// Large files, up to the last point number, with a surface of odd and of 64 KiB+ length: the
+// same bytes in memory and on disk.
+TEST(LwobBuilder, LargeFilesAreTheSameBytesInMemoryAndOnDisk) {
+  struct Case {
+    int points;
+    std::size_t surfaceBytes;
+  };
+  const Case cases[] = {{5461, 1}, {5462, 0}, {20000, 70001}, {65535, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    tqtest::ScopedWorkDir dir;
+    tq::LwobBuilder b("big.lwo");
+    std::string pnts;
+    std::string pols;
+    b.Begin();
+    for (int i = 0; i < c.points; ++i) {
+      const float p[3] = {float(i), -0.5f * float(i), 1.0f / float(i + 1)};
+      b.AddPoints(1, p);
+      pnts += F32(p[0]) + F32(p[1]) + F32(p[2]);
+    }
+    const std::string data(c.surfaceBytes, 's');
+    bool isNew = false;
+    const std::int32_t surface = b.SurfaceIndex("Glow", isNew);
+    b.AddSurfaceData("Glow", std::int32_t(data.size()),
+                     reinterpret_cast<const unsigned char*>(data.data()));
+    for (int i = 0; i + 1 < c.points; ++i) {
+      const std::uint16_t v[2] = {std::uint16_t(i), std::uint16_t(i + 1)};
+      b.AddPolygon(2, surface, 0, v);
+      pols += U16(2) + U16(v[0]) + U16(v[1]) + U16(std::uint16_t(surface));
+    }
+    b.End();
+    const std::string expected =
+        Form("LWOB", Chunk("PNTS", pnts) + Chunk("SRFS", std::string("Glow\0\0", 6)) +
+                         Chunk("POLS", pols) + Chunk("SURF", data));
+    EXPECT_TRUE(b.objectBytes() == expected);
+    EXPECT_TRUE(b.Finish());
+    EXPECT_TRUE(tqtest::ReadFile("big.lwo") == expected);
+  }
+}
+
 TEST(LwobBuilder, FitsCountsSixteenBitPointNumbers) {
   tq::LwobBuilder b("unused.lwo");
   AddOrigin(b);
