@@ -49,13 +49,17 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const std::string& folder, bool mergeErrors) {
   ProgramRun run;
   const std::string capture = MakeTempFolder("tq-run-");
-  if (capture.empty()) return run;
+  if (capture.empty()) {
+    run.output = "cannot make a folder for the program's output";
+    return run;
+  }
   const std::filesystem::path out = std::filesystem::path(capture) / "stdout";
   const std::filesystem::path err = std::filesystem::path(capture) / "stderr";
 
   std::string line = Quoted(program);
   for (const std::string& a : args) line += " " + Quoted(a);
 
+  std::string startFailure;
   HANDLE o = InheritableFile(out);
   HANDLE e = mergeErrors ? o : InheritableFile(err);
   if (o != INVALID_HANDLE_VALUE && e != INVALID_HANDLE_VALUE) {
@@ -66,18 +70,29 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     start.hStdOutput = o;
     start.hStdError = e;
     PROCESS_INFORMATION process{};
-    if (CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       folder.empty() ? nullptr : folder.c_str(), &start, &process)) {
+    // Wine now and then fails to start a process under load; a program that cannot start at
+    // all is no verdict on it, so it is tried a few times before the run counts as failed.
+    bool started = false;
+    DWORD startError = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+      if (attempt > 0) Sleep(500);
+      started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               folder.empty() ? nullptr : folder.c_str(), &start, &process);
+      if (!started) startError = GetLastError();
+    }
+    if (started) {
       WaitForSingleObject(process.hProcess, INFINITE);
       DWORD code = 0;
       if (GetExitCodeProcess(process.hProcess, &code)) run.status = int(code);
       CloseHandle(process.hThread);
       CloseHandle(process.hProcess);
+    } else {
+      startFailure = "cannot start " + program + ": error " + std::to_string(startError);
     }
   }
   if (o != INVALID_HANDLE_VALUE) CloseHandle(o);
   if (!mergeErrors && e != INVALID_HANDLE_VALUE) CloseHandle(e);
-  run.output = ReadAll(out);
+  run.output = ReadAll(out) + startFailure;
   if (!mergeErrors) run.errors = ReadAll(err);
   std::error_code ignored;
   std::filesystem::remove_all(capture, ignored);
