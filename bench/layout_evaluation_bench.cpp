@@ -32,6 +32,7 @@
 #include "paired_ratio.h"
 #include "scene_parser.h"
 #include "scene_render.h"
+#include "scratch_folder.h"
 #include "working_directory.h"
 
 #ifndef TQ_MODULE_DIR
@@ -71,33 +72,9 @@ std::string SceneFor(int n, const char* segLen = "0.5") {
   return s;
 }
 
-// The benchmarks run in a scratch folder of their own, where the module writes its files.
-class Scratch {
- public:
-  static const std::string& Folder() {
-    static Scratch scratch;
-    return scratch.path_;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  Scratch() {
-    std::error_code ec;
-    const std::filesystem::path memory = "/dev/shm";
-    const std::filesystem::path base =
-        std::filesystem::is_directory(memory, ec) ? memory : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "tq-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  std::string path_;
-};
-
 // A session of the module on the n-target scene, evaluated once to get its object file.
 struct Evaluation {
-  explicit Evaluation(int n, const char* segLen = "0.5") : folder(Scratch::Folder()) {
+  explicit Evaluation(int n, const char* segLen = "0.5") : folder(tqbench::ScratchFolder()) {
     std::string error;
     if (!folder.ok() || !tqhost::ParseScene(SceneFor(n, segLen), "bench.scene", scene, error)) return;
     session =
@@ -163,7 +140,7 @@ void BM_GenerateBolts(benchmark::State& state) {
 
 void BM_DirectWrite(benchmark::State& state) {
   Evaluation e(int(state.range(0)));
-  const std::string path = Scratch::Folder() + "/direct.lwo";
+  const std::string path = tqbench::ScratchFolder() + "/direct.lwo";
   for (auto _ : state) benchmark::DoNotOptimize(DirectWrite(path, e.bytes));
   Report(state, e.bytes);
 }
@@ -185,8 +162,8 @@ void BM_ObjectFileWriteVsFloor(benchmark::State& state) {
   Evaluation e(n);
   tq::GeneratorContext ctx;
   const std::vector<tq::BoltPtr> bolts = GenerateAll(ctx, n);
-  const std::string built = Scratch::Folder() + "/builder.lwo";
-  const std::string floor = Scratch::Folder() + "/floor.lwo";
+  const std::string built = tqbench::ScratchFolder() + "/builder.lwo";
+  const std::string floor = tqbench::ScratchFolder() + "/floor.lwo";
   std::string check;
   if (!BuilderWrite(built, bolts) || !tq::ReadWholeFile(built, check, 64u << 20) ||
       check != e.bytes) {
@@ -202,7 +179,7 @@ void BM_ObjectFileWriteVsFloor(benchmark::State& state) {
 void BM_RenderVsFloor(benchmark::State& state) {
   const int n = int(state.range(0));
   Evaluation e(n);
-  const std::string out = Scratch::Folder() + "/render";
+  const std::string out = tqbench::ScratchFolder() + "/render";
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   if (!e.session || e.bytes.empty() || ec) {
@@ -225,7 +202,7 @@ void BM_RenderVsFloor(benchmark::State& state) {
     }
   }
   tq::GeneratorContext ctx;
-  const std::string path = Scratch::Folder() + "/direct.lwo";
+  const std::string path = tqbench::ScratchFolder() + "/direct.lwo";
   tqbench::RunPaired(
       state, kRenderGoal,
       [&] {
@@ -258,7 +235,7 @@ std::string ManyCarriersScene(int carriers, int itemsPerCarrier) {
 
 void BM_RenderManyCarriers(benchmark::State& state) {
   const int carriers = int(state.range(0));
-  tqhost::ScopedWorkingDirectory folder(Scratch::Folder());
+  tqhost::ScopedWorkingDirectory folder(tqbench::ScratchFolder());
   tqhost::Scene scene;
   std::string error;
   if (!folder.ok() ||
@@ -268,7 +245,7 @@ void BM_RenderManyCarriers(benchmark::State& state) {
   }
   auto session =
       tqhost::LayoutSession::Start(std::string(TQ_MODULE_DIR) + "/zarqi_lw.p", scene, error);
-  const std::string out = Scratch::Folder() + "/many";
+  const std::string out = tqbench::ScratchFolder() + "/many";
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   if (!session || ec) {
@@ -290,7 +267,7 @@ BENCHMARK(BM_RenderManyCarriers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisec
 void BM_FullFileVsBuildingEveryBolt(benchmark::State& state) {
   constexpr int kTargets = 100;
   Evaluation e(kTargets, "0.0025");
-  const std::string out = Scratch::Folder() + "/full";
+  const std::string out = tqbench::ScratchFolder() + "/full";
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   if (!e.session || e.bytes.empty() || ec) {

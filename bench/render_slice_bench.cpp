@@ -24,6 +24,7 @@
 #include "saved_targets.h"
 #include "scene_parser.h"
 #include "scene_render.h"
+#include "scratch_folder.h"
 #include "slice_warm_up.h"
 #include "strike_report.h"
 #include "strike_report_file.h"
@@ -58,32 +59,8 @@ std::string SceneFor(int n) {
   return s;
 }
 
-class Scratch {
- public:
-  static const std::string& Folder() {
-    static Scratch scratch;
-    return scratch.path_;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  Scratch() {
-    std::error_code ec;
-    const std::filesystem::path memory = "/dev/shm";
-    const std::filesystem::path base = std::filesystem::is_directory(memory, ec)
-                                           ? memory
-                                           : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "tq-slice-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  std::string path_;
-};
-
 struct Render {
-  explicit Render(int n) : folder(Scratch::Folder()) {
+  explicit Render(int n) : folder(tqbench::ScratchFolder()) {
     std::string error;
     if (!folder.ok() || !tqhost::ParseScene(SceneFor(n), "bench.scene", scene, error)) return;
     session =
@@ -97,7 +74,7 @@ struct Render {
   tqhost::ScopedWorkingDirectory folder;
   tqhost::Scene scene;
   std::unique_ptr<tqhost::LayoutSession> session;
-  const std::string out = Scratch::Folder() + "/render";
+  const std::string out = tqbench::ScratchFolder() + "/render";
   const tqhost::FrameRange frames{1, kFrames, 1};
 };
 
@@ -131,7 +108,7 @@ void BM_ReportVsRender(benchmark::State& state) {
     for (const tqhost::SavedTarget& t : tqhost::SavedTargets(r.session->saveBlock(object)))
       targets.back().push_back(t.item);
   }
-  const std::string file = Scratch::Folder() + "/report.json";
+  const std::string file = tqbench::ScratchFolder() + "/report.json";
   std::size_t struck = 0;
   tqbench::RunPaired(
       state, kReportGoal,

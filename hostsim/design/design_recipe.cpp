@@ -121,11 +121,28 @@ DesignRecipe AsStored(const DesignRecipe& recipe) {
   return stored;
 }
 
-std::string TargetSettingsText(const DesignRecipe& recipe) {
+std::string TargetSettingsText(const DesignRecipe& recipe, std::string_view kept) {
   const tq::BoltParameters& b = recipe.bolt;
-  return "SegLen " + tq::FormatGeneral6(b.SegLen) + "\nTwist " + tq::FormatGeneral6(b.Twist) +
-         "\nBranches " + std::to_string(b.Branches) + "\nBoltSeed " + std::to_string(b.BoltSeed) +
-         "\nBranchSeed " + std::to_string(b.BranchSeed) + "\n";
+  std::string text = "SegLen " + tq::FormatGeneral6(b.SegLen) + "\nTwist " +
+                     tq::FormatGeneral6(b.Twist) + "\nBranches " + std::to_string(b.Branches) +
+                     "\nBoltSeed " + std::to_string(b.BoltSeed) + "\nBranchSeed " +
+                     std::to_string(b.BranchSeed) + "\n";
+  while (!kept.empty()) {
+    const std::size_t end = kept.find('\n');
+    const std::string_view line = kept.substr(0, end);
+    kept = end == std::string_view::npos ? std::string_view() : kept.substr(end + 1);
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    const std::string_view word =
+        first == std::string_view::npos
+            ? std::string_view()
+            : line.substr(first, line.find_first_of(" \t\r", first) - first);
+    if (word == "SegLen" || word == "Twist" || word == "Branches" || word == "BoltSeed" ||
+        word == "BranchSeed")
+      continue;  // ours replace it
+    text.append(line.substr(0, line.find_last_not_of('\r') + 1));
+    text += '\n';
+  }
+  return text;
 }
 
 void ReadTargetSettingsText(const std::string& text, DesignRecipe& recipe) {

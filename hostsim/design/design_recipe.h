@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -37,8 +38,10 @@ DesignRecipe AsStored(const DesignRecipe& recipe);
 
 // The target settings file of the recipe's bolt settings: the SegLen, Twist, Branches,
 // BoltSeed and BranchSeed lines only, so that loading it into a target changes its bolt and
-// keeps its flags, strike radius, probability, surface and strike frames.
-std::string TargetSettingsText(const DesignRecipe& recipe);
+// keeps its flags, strike radius, probability, surface and strike frames. The lines of kept
+// (the file being replaced) that set anything else follow them, so saving over a target's
+// settings file changes its bolt and loses nothing else.
+std::string TargetSettingsText(const DesignRecipe& recipe, std::string_view kept = {});
 // Reads the five bolt settings a target settings file holds into recipe; the rest of the
 // recipe stays. Reading stops at the first value that is not a number, as the module's does.
 void ReadTargetSettingsText(const std::string& text, DesignRecipe& recipe);

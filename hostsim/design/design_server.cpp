@@ -136,8 +136,17 @@ void DesignServer::routes() {
                            : httplib::Server::HandlerResponse::Handled;
   });
   http_->set_exception_handler(
-      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        Refuse(res, 500, "the request could not be served (out of memory?)");
+      [](const httplib::Request&, httplib::Response& res, std::exception_ptr failure) {
+        std::string why = "unknown failure";
+        try {
+          if (failure) std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+          why = "out of memory";
+        } catch (const std::exception& e) {
+          why = e.what();
+        } catch (...) {
+        }
+        Refuse(res, 500, "the request could not be served: " + why);
       });
   http_->Post("/api/bolt",
               [this](const httplib::Request& req, httplib::Response& res) { bolt(req, res); });
@@ -264,8 +273,14 @@ void DesignServer::save(const httplib::Request& req, httplib::Response& res) con
   const bool overwrite = flag != body.end() && flag->is_boolean() && flag->get<bool>();
   if (!overwrite && DesignFileExists(workdir_, name))
     return Refuse(res, 409, name + ": exists; send \"overwrite\": true to replace it");
-  const std::string text =
-      kind == DesignFileKind::Recipe ? tq::WriteBoltFile(recipe.bolt) : TargetSettingsText(recipe);
+  // A settings file saved over keeps what it says besides the bolt (flags, radius, surface,
+  // strike frames); one that cannot be read is not replaced.
+  std::string kept;
+  if (kind == DesignFileKind::Settings && DesignFileExists(workdir_, name) &&
+      !ReadDesignFile(workdir_, name, kept, error))
+    return Refuse(res, 500, error + "; it is left as it was");
+  const std::string text = kind == DesignFileKind::Recipe ? tq::WriteBoltFile(recipe.bolt)
+                                                          : TargetSettingsText(recipe, kept);
   if (!WriteDesignFile(workdir_, name, text, error)) return Refuse(res, 500, error);
   Answer(res, 200, {{"name", name}, {"kind", KindName(kind)}, {"bytes", text.size()}});
 }

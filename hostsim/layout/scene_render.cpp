@@ -87,6 +87,10 @@ std::vector<std::string> OutputStems(const Scene& scene, const std::vector<LWIte
       char suffix[16];
       std::snprintf(suffix, sizeof suffix, "_%08X", unsigned(id));
       stem += suffix;
+      // An earlier object may already be named like that ("a_00000002"): two objects must
+      // never write one file.
+      const std::string withId = stem;
+      for (int n = 2; taken.count(stem); ++n) stem = withId + "_" + std::to_string(n);
     }
     taken.insert(stem);
     stems.push_back(stem);

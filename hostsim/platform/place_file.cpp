@@ -11,7 +11,10 @@ Placement PlaceFile(const std::string& from, const std::string& to, std::string_
                     std::string& why) {
   namespace fs = std::filesystem;
   // Already there under that name: a rename onto the same file would leave the link behind.
-  if (fs::path(from).lexically_normal() == fs::path(to).lexically_normal()) return Placement::Linked;
+  std::error_code same;
+  if (fs::path(from).lexically_normal() == fs::path(to).lexically_normal() ||
+      fs::equivalent(from, to, same))
+    return Placement::Linked;
   // One name per output file: the output folder's lock keeps other runs away from it.
   const std::string temp = to + kPlaceSuffix;
   std::error_code ec;

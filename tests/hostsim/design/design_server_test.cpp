@@ -310,6 +310,19 @@ TEST_F(DesignServerTest, OversizedAndMalformedBodiesAreRefused) {
   EXPECT_EQ(post("/api/bolt", {{"recipe", {{"points", many}}}})->status, 400);
 }
 
+// Saved over, a target's settings file changes its bolt and keeps everything else it says.
+TEST_F(DesignServerTest, SavingOverSettingsKeepsTheirOtherValues) {
+  const json recipe = Recipe({{"Twist", 0.6}, {"Branches", 7}, {"BoltSeed", 99}});
+  std::ofstream(std::filesystem::path(workdir_) / "c.tgt")
+      << "SegLen 2\nTwist 0.1\nBranches 1\nBoltSeed 5\nBranchSeed 6\nFlags 1\n"
+         "StrikeRadius 3\nStrikeProbability 0.5\nSurface blue.srf\nStrike 1 0\nTwist 0.2\n";
+  ASSERT_EQ(post("/api/save", {{"name", "c.tgt"}, {"recipe", recipe}, {"overwrite", true}})->status,
+            200);
+  EXPECT_EQ(ReadText((std::filesystem::path(workdir_) / "c.tgt").string()),
+            "SegLen 0.5\nTwist 0.6\nBranches 7\nBoltSeed 99\nBranchSeed 23\nFlags 1\n"
+            "StrikeRadius 3\nStrikeProbability 0.5\nSurface blue.srf\nStrike 1 0\n");
+}
+
 TEST_F(DesignServerTest, SavesRecipesAndSettingsAndOpensThem) {
   const json recipe = Recipe({{"Twist", 0.6}, {"Branches", 7}, {"BoltSeed", 99}});
   ASSERT_EQ(post("/api/save", {{"name", "a.tqo"}, {"recipe", recipe}})->status, 200);

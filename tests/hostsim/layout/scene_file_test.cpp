@@ -2,9 +2,12 @@
 // refused for (with file and line), and that a written scene reads back the same.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "scene_parser.h"
+#include "scene_render.h"
 #include "scene_writer.h"
 
 namespace tqtest {
@@ -252,6 +255,24 @@ TEST(SceneFile, EnumerationWalksEachKindInOrderAndSurvivesRemoval) {
   LWItemID id = 0;
   ASSERT_TRUE(s.addItem(LW_ITEM_OBJECT, "D", id));
   EXPECT_EQ(id, 0x10000004u);  // a removed identifier is never given again
+}
+
+// Two objects never get one output name, also when an earlier object is already named
+// like the suffixed one.
+TEST(OutputStems, ClashingNamesStayDistinct) {
+  tqhost::Scene s;
+  LWItemID first = 0, second = 0, third = 0;
+  ASSERT_TRUE(s.addItem(LW_ITEM_OBJECT, "placeholder", first));
+  ASSERT_TRUE(s.addItem(LW_ITEM_OBJECT, "a", second));
+  ASSERT_TRUE(s.addItem(LW_ITEM_OBJECT, "a", third));
+  char suffixed[32];
+  std::snprintf(suffixed, sizeof suffixed, "a_%08X", unsigned(third));
+  s.find(first)->name = suffixed;
+  const std::vector<std::string> stems = tqhost::OutputStems(s, {first, second, third});
+  ASSERT_EQ(stems.size(), 3u);
+  EXPECT_EQ(stems[0], suffixed);
+  EXPECT_EQ(stems[1], "a");
+  EXPECT_EQ(stems[2], std::string(suffixed) + "_2");
 }
 
 }  // namespace
