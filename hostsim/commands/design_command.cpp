@@ -150,7 +150,9 @@ int RunDesignCommand(int argc, char** argv) {
   std::printf("thunderquill design: serving %s\n", server->address().c_str());
   std::printf("thunderquill design: working folder %s; Ctrl-C stops\n", workdir.c_str());
   std::fflush(stdout);
-  if (!noBrowser) OpenBrowser(server->address());
+  // The opener may not return until the browser it starts has quit: it waits on a thread of
+  // its own, so the page is served and Ctrl-C works meanwhile.
+  if (!noBrowser) std::thread([address = server->address()] { OpenBrowser(address); }).detach();
 
   std::atomic<bool> served{false};
   std::atomic<bool> signalled{false};

@@ -285,24 +285,29 @@ int RunRenderCommand(int argc, char** argv) {
   std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
   if (!session) return Fail(1, error);
   HostWarnings surfaces = LoadedSurfaceWarnings(*session, o.scene, blocks);
+  std::string unlisted;  // why the out folder could not be looked through, if it could not
   const auto stale = [&] {
     const int digits = FrameDigits(scene, range);
     std::vector<std::string> files =
-        StaleFrameFiles(out, OutputStems(*session), range, digits, ".lwo");
+        StaleFrameFiles(out, OutputStems(*session), range, digits, ".lwo", unlisted);
     if (o.preview)
-      for (std::string& f : StaleFrameFiles(out, {"preview"}, range, digits, ".svg"))
+      for (std::string& f : StaleFrameFiles(out, {"preview"}, range, digits, ".svg", unlisted))
         files.push_back(std::move(f));
     return files;
   };
-  if (!o.clean)
+  if (!o.clean) {
     if (const std::vector<std::string> files = stale(); !files.empty())
       surfaces.push_back({o.out, 0, StaleFilesWarning(files)});
+    if (!unlisted.empty())
+      surfaces.push_back({o.out, 0, "cannot look for frame files an earlier run left: " + unlisted});
+  }
   if (warn(surfaces)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
   warnings.insert(warnings.end(), surfaces.begin(), surfaces.end());
   if (!MakeFolders(out, error)) return Fail(1, error);
   if (!SameFolder(out, workFolder) && !LockFolder(out, outLock, error)) return Fail(1, error);
   if (o.clean) {
     const std::vector<std::string> files = stale();
+    if (!unlisted.empty()) return Fail(1, "--clean: cannot look through " + unlisted);
     for (const std::string& f : files) {
       std::error_code ec;
       if (!std::filesystem::remove(out + "/" + f, ec) && ec)

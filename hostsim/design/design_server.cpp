@@ -11,6 +11,7 @@
 #include "design_answer.h"
 #include "design_assets.h"
 #include "design_files.h"
+#include "recipe_check.h"
 #include "design_request.h"
 
 namespace tqhost {
@@ -256,6 +257,10 @@ void DesignServer::open(const httplib::Request& req, httplib::Response& res) con
   }
   if (!tq::ReadBoltFile(text, recipe.bolt))
     return Refuse(res, 422, name + ": not a bolt object file");
+  // The reader keeps the defaults for fields a damaged file lacks; the page must not show
+  // those as the file's values.
+  if (const std::string fault = RecipeFault(text); !fault.empty())
+    return Refuse(res, 422, name + ":" + fault);
   json fields = RecipeToJson(recipe);
   fields.erase("tube");  // no file holds the tube settings
   Answer(res, 200, {{"name", name}, {"kind", "recipe"}, {"recipe", fields}});

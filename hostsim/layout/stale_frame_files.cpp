@@ -11,13 +11,19 @@ namespace tqhost {
 std::vector<std::string> StaleFrameFiles(const std::string& folder,
                                          const std::vector<std::string>& stems,
                                          const FrameRange& range, int digits,
-                                         const char* extension) {
+                                         const char* extension, std::string& error) {
   std::vector<std::string> stale;
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec);
-  if (ec) return stale;
+  if (ec) {
+    if (ec != std::errc::no_such_file_or_directory) error = folder + ": " + ec.message();
+    return stale;
+  }
   for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;
+    if (ec) {
+      error = folder + ": " + ec.message();
+      break;
+    }
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
     for (const std::string& stem : stems) {

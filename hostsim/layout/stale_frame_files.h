@@ -10,10 +10,12 @@
 
 namespace tqhost {
 
-// The names (without the folder) in name order; none when the folder does not exist.
+// The names (without the folder) in name order; none when the folder does not exist. A folder
+// that exists but cannot be read sets error to the folder and the system's reason (what was
+// listed before the failure is still given).
 std::vector<std::string> StaleFrameFiles(const std::string& folder,
                                          const std::vector<std::string>& stems,
                                          const FrameRange& range, int digits,
-                                         const char* extension);
+                                         const char* extension, std::string& error);
 
 }  // namespace tqhost

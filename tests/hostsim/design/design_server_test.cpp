@@ -1,6 +1,7 @@
 // The designer's server through an HTTP client: the geometry it answers is what
 // `thunderquill load` makes of the same recipe, and it refuses what is not the page's: a
 // missing token, a foreign Host, names outside the working folder, oversized bodies.
+#include <cctype>
 #include <httplib.h>
 
 #include <cstdint>
@@ -321,6 +322,19 @@ TEST_F(DesignServerTest, SavingOverSettingsKeepsTheirOtherValues) {
   EXPECT_EQ(ReadText((std::filesystem::path(workdir_) / "c.tgt").string()),
             "SegLen 0.5\nTwist 0.6\nBranches 7\nBoltSeed 99\nBranchSeed 23\nFlags 1\n"
             "StrikeRadius 3\nStrikeProbability 0.5\nSurface blue.srf\nStrike 1 0\n");
+}
+
+// A recipe cut short is refused with the line and the field, not shown with defaults.
+TEST_F(DesignServerTest, ADamagedRecipeIsRefusedWithItsLineAndField) {
+  ASSERT_EQ(post("/api/save", {{"name", "a.tqo"}, {"recipe", Recipe({})}})->status, 200);
+  const std::filesystem::path file = std::filesystem::path(workdir_) / "a.tqo";
+  const std::string whole = ReadText(file.string());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+  const auto res = post("/api/open", {{"name", "a.tqo"}});
+  EXPECT_EQ(res->status, 422) << res->body;
+  const std::size_t at = res->body.find("a.tqo:");
+  ASSERT_NE(at, std::string::npos) << res->body;
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(res->body[at + 6]))) << res->body;
 }
 
 TEST_F(DesignServerTest, SavesRecipesAndSettingsAndOpensThem) {
