@@ -1,5 +1,6 @@
 #include "evaluation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -123,20 +124,26 @@ class FrameEvaluation {
   // nothing written except the random sources, so it is skipped where a later strike of this
   // frame that resets both sources is reached through bolts that cannot be written either:
   // that strike and all after it then draw exactly as they would have.
+  //
+  // Room only shrinks and a bolt of n nodes fits whenever one of more nodes does, so "strikes
+  // i to j all fail to fit" is "the fewest of them fails to fit". The nearest resetting strike
+  // after i gives the largest such fewest (a run reaching a later one passes through it), so
+  // one backward pass finds, for each strike, the bound its skip is decided by.
   void strikeAll(const std::vector<Candidate>& struck) {
-    std::vector<std::int64_t> fewest(struck.size());
-    for (std::size_t i = 0; i < struck.size(); ++i)
-      fewest[i] = FewestNodes(struck[i].target->parameters, struck[i].local);
-    for (std::size_t i = 0; i < struck.size(); ++i) {
-      bool skip = false;
-      for (std::size_t j = i; j < struck.size() && !builder_.fits(fewest[j]); ++j) {
-        if (j > i && ResetsBothSources(*struck[j].target, frame_)) {
-          skip = true;
-          break;
-        }
-      }
-      strike(struck[i], !skip);
+    constexpr std::int64_t kNoReset = -1;  // no resetting strike follows: never skipped
+    std::vector<std::int64_t> skipBound(struck.size(), kNoReset);
+    // The fewest nodes over strikes k up to and including the first resetting one from k.
+    std::int64_t toReset = kNoReset;
+    for (std::size_t k = struck.size(); k-- > 0;) {
+      const std::int64_t fewest = FewestNodes(struck[k].target->parameters, struck[k].local);
+      if (toReset != kNoReset) skipBound[k] = std::min(fewest, toReset);
+      if (ResetsBothSources(*struck[k].target, frame_))
+        toReset = fewest;
+      else if (toReset != kNoReset)
+        toReset = std::min(fewest, toReset);
     }
+    for (std::size_t i = 0; i < struck.size(); ++i)
+      strike(struck[i], skipBound[i] == kNoReset || builder_.fits(skipBound[i]));
   }
 
   bool run() {

@@ -8,7 +8,10 @@
 #include <limits>
 #include <set>
 
+#include "bolt_emission.h"
+#include "bolt_generator.h"
 #include "evaluation.h"
+#include "lwob_builder.h"
 #include "fake_layout_host.h"
 #include "fixed_text.h"
 #include "random_source.h"
@@ -385,6 +388,81 @@ TEST_F(EvaluationTest, BoltsThatWouldOverflowPointNumbersAreLeftOut) {
   EXPECT_EQ(obj.pointCount(), 1u + 32769u + 3u);
   EXPECT_EQ(obj.polygons.size(), 32768u + 2u);
   EXPECT_EQ(obj.polygons.back().vertices.back(), 32772);
+}
+
+
+// Bolts that cannot be written are not built where a later strike resets both random
+// sources through bolts that cannot be written either. Whatever is skipped, the file must be
+// what building every bolt in order, and writing those that fit, gives.
+TEST_F(EvaluationTest, SkippedBoltsLeaveTheFileAsBuildingEveryBoltWould) {
+  struct Strike {
+    // Over 40 units without twist 0.0013 gives 32769 points: only one such bolt fits. The
+    // others, with twist and branches, draw on what the strikes before left.
+    double segLen;
+    std::int32_t boltSeed;
+    std::int32_t branchSeed;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Strike> strikes;
+  };
+  constexpr double kBig = 0.0013;
+  // A strike is skipped only when a later resetting one that does not fit either is reached
+  // through strikes that do not fit; the strikes after those draw on from it.
+  const Case cases[] = {
+      {"skipped before a resetting strike that does not fit",
+       {{kBig, 3, 5}, {kBig, 0, 0}, {kBig, 2, 4}, {0.5, 0, 0}}},
+      {"resetting one source is not enough",
+       {{kBig, 3, 5}, {kBig, 2, 7}, {kBig, 2, 0}, {kBig, 0, 2}, {0.5, 0, 0}}},
+      {"a bolt that fits between those that do not",
+       {{kBig, 3, 5}, {kBig, 0, 0}, {0.5, 0, 0}, {kBig, 0, 0}, {kBig, 1, 1}, {kBig, 0, 0}}},
+      {"resetting strikes that do not fit, one after another",
+       {{kBig, 3, 5}, {kBig, 2, 2}, {kBig, 8, 1}, {kBig, 6, 6}, {0.5, 0, 0}}},
+      {"a resetting strike that fits ends the run",
+       {{kBig, 3, 5}, {kBig, 0, 0}, {0.5, 4, 9}, {kBig, 0, 0}}},
+  };
+  constexpr std::int32_t kFrame = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    instance->targets.clear();
+    std::vector<tq::Vector3> ends;
+    for (std::size_t i = 0; i < c.strikes.size(); ++i) {
+      const double angle = double(i);
+      ends.push_back({40.0 * std::cos(angle), 0.0, 40.0 * std::sin(angle)});
+      tq::TargetEntry& t = addTarget(ends.back());
+      t.parameters.SegLen = c.strikes[i].segLen;
+      t.parameters.Twist = c.strikes[i].segLen == kBig ? 0.0 : 0.5;
+      t.parameters.Branches = c.strikes[i].segLen == kBig ? 0 : 2;
+      t.parameters.BoltSeed = c.strikes[i].boltSeed;
+      t.parameters.BranchSeed = c.strikes[i].branchSeed;
+    }
+    // The reference draws from the same sources, built from where they stand now.
+    tq::GeneratorContext reference = host.module.generator;
+    reference.nodeBlocks = std::make_shared<tq::NodeBlockPool>();
+    tq::LwobBuilder expected("expected.lwo");
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    expected.Begin();
+    expected.ExpectPoints(1);
+    expected.AddPoints(1, origin);
+    expected.End();
+    for (std::size_t i = 0; i < c.strikes.size(); ++i) {
+      tq::BoltParameters p;
+      p.SegLen = c.strikes[i].segLen;
+      p.Twist = c.strikes[i].segLen == kBig ? 0.0 : 0.5;
+      p.Branches = c.strikes[i].segLen == kBig ? 0 : 2;
+      p.BoltSeed = c.strikes[i].boltSeed * kFrame;
+      p.BranchSeed = c.strikes[i].branchSeed * kFrame;
+      p.controlPoints.append({0.0, 0.0, 0.0});
+      p.controlPoints.append(ends[i]);
+      const tq::BoltPtr bolt = tq::GenerateBolt(reference, p);
+      ASSERT_TRUE(bolt);
+      if (expected.fits(tq::CountNodes(*bolt))) tq::EmitBolt(nullptr, false, expected, *bolt);
+    }
+    const LwobObject obj = evaluate(kFrame);
+    ASSERT_TRUE(obj.valid) << obj.error;
+    EXPECT_GT(obj.pointCount(), 32769u);
+    EXPECT_TRUE(lastBytes == expected.objectBytes());
+  }
 }
 
 }  // namespace
