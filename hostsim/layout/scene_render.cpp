@@ -34,9 +34,11 @@ class FreshFiles {
  public:
   explicit FreshFiles(std::int64_t runStart) : runStart_(runStart) {}
 
-  // The file's bytes when it was written for this evaluation; else false and why.
+  // The file's bytes when it was written for this evaluation; else false and why. The bytes
+  // and the status are read through one handle, so they are of one file.
   bool read(const std::string& path, std::string& bytes, std::string& why) {
-    const std::optional<FileStatus> now = StatusOfFile(path, why);
+    const std::optional<FileStatus> now =
+        ReadFileWithStatus(path, bytes, kMaxObjectFileBytes, why);
     if (!now) return false;
     const auto seen = seen_.find(path);
     if (seen != seen_.end() && seen->second.sameFileAs(*now)) {
@@ -47,8 +49,10 @@ class FreshFiles {
       why = "it was not written for this frame (it is older than this run)";
       return false;
     }
-    seen_[path] = *now;
-    if (!tq::ReadWholeFile(path, bytes, kMaxObjectFileBytes, why)) return false;
+    if (seen == seen_.end())
+      seen_.emplace(path, *now);
+    else
+      seen->second = *now;
     return true;
   }
 

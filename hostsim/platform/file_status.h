@@ -4,6 +4,7 @@
 // FileClockNow().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,13 @@ struct FileStatus {
 // The status of the file at path; none, with the system's reason in why, when there is no
 // such file or it cannot be asked.
 std::optional<FileStatus> StatusOfFile(const std::string& path, std::string& why);
+
+// The whole file at path and the status of that same file, both through one handle, so the
+// bytes are always those of the file the status describes. None, with the system's reason in
+// why, when it cannot be read, is not a regular file or holds more than maxBytes bytes
+// ("larger than N bytes"); bytes is then left as it was.
+std::optional<FileStatus> ReadFileWithStatus(const std::string& path, std::string& bytes,
+                                             std::size_t maxBytes, std::string& why);
 
 // The clock the file system stamps writes with, read now: a file written after this call
 // never has an earlier time.

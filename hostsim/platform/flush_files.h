@@ -1,5 +1,6 @@
 // FlushFiles: the files of a run put on disk together at its end, with their folders' entries,
-// instead of one by one as they are written.
+// instead of one by one as they are written. On Linux each file system holding them is flushed
+// whole with one call, which puts their data and their folders' entries on disk with the rest.
 #pragma once
 
 #include <string>

@@ -7,14 +7,34 @@
 
 namespace tqhost {
 
+namespace {
+
+// Letter case is ignored: on a file system that ignores it too, the names are one.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Placement PlaceFile(const std::string& from, const std::string& to, std::string_view bytes,
                     std::string& why) {
   namespace fs = std::filesystem;
   // Already there under that name: a rename onto the same file would leave the link behind.
-  std::error_code same;
-  if (fs::path(from).lexically_normal() == fs::path(to).lexically_normal() ||
-      fs::equivalent(from, to, same))
-    return Placement::Linked;
+  // from is a file just renamed into place, so no other name links to it yet: only the same
+  // name in the same folder can be it, and the folders are asked only when the names match.
+  const fs::path a(from), b(to);
+  if (a.lexically_normal() == b.lexically_normal()) return Placement::Linked;
+  if (SameName(a.filename().string(), b.filename().string())) {
+    std::error_code same;
+    const fs::path fa = a.has_parent_path() ? a.parent_path() : fs::path(".");
+    const fs::path fb = b.has_parent_path() ? b.parent_path() : fs::path(".");
+    if (fs::equivalent(fa, fb, same)) return Placement::Linked;
+  }
   // One name per output file: the output folder's lock keeps other runs away from it.
   const std::string temp = to + kPlaceSuffix;
   std::error_code ec;

@@ -8,7 +8,9 @@
 //
 // The link is only sound for a file that is never written into again: the Layout module
 // replaces its object file every frame by renaming a new one over it, so the linked name
-// keeps the frame's bytes whatever the module does next.
+// keeps the frame's bytes whatever the module does next. For the same reason from has no
+// other name than its own when it is placed, so to is taken to be from itself only when it
+// has from's name (ignoring case) in from's folder.
 #pragma once
 
 #include <string>
