@@ -1,7 +1,7 @@
 // The replacement host's LWOB object reader, which takes the object files the Layout module
 // writes every frame and those a user hands the Modeler host. Any bytes give an object or a
 // message with the object left as it was; an object that was read writes and reads back to
-// the same object (surfaces only where there are polygons).
+// the same object (surfaces only where there are polygons). The scan without storing agrees.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -39,10 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tqhost::LwobObject object;
   object.points = {1.0f, 2.0f, 3.0f};
   std::string error;
+  // The render's scan of a frame file takes and refuses exactly what the reader does.
+  tqhost::LwobChunks chunks;
+  std::string scanError;
+  const bool scanned = tqhost::ScanLwob(bytes, chunks, scanError);
   if (!tqhost::ReadLwob(bytes, object, error)) {
     TQFUZZ_CHECK(!error.empty() && object.points.size() == 3 && object.polygons.empty());
+    TQFUZZ_CHECK(!scanned && scanError == error);
     return 0;
   }
+  TQFUZZ_CHECK(scanned && chunks.pointCount() == object.pointCount() &&
+               chunks.polygonCount == object.polygons.size() &&
+               chunks.vertexCount == object.vertices.size());
   for (std::size_t i = 0; i < object.polygons.size(); ++i) {
     TQFUZZ_CHECK(object.polygonPoints(i).size() == object.polygons[i].count);
     for (const std::uint16_t v : object.polygonPoints(i)) TQFUZZ_CHECK(v < object.pointCount());

@@ -1,5 +1,6 @@
 #include "lwob_file.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -25,13 +26,20 @@ void PutFloat(std::string& out, float f) {
   PutU32(out, bits);
 }
 
+// One load and a byte swap where the machine is little-endian, which the compiler turns into
+// a single instruction: a frame's file is read back whole every frame.
 std::uint16_t GetU16(std::string_view b, std::size_t at) {
-  return std::uint16_t((unsigned(std::uint8_t(b[at])) << 8) | std::uint8_t(b[at + 1]));
+  std::uint16_t v = 0;
+  std::memcpy(&v, b.data() + at, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = std::uint16_t((v >> 8) | (v << 8));
+  return v;
 }
 
 std::uint32_t GetU32(std::string_view b, std::size_t at) {
   std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | std::uint8_t(b[at + i]);
+  std::memcpy(&v, b.data() + at, sizeof v);
+  if constexpr (std::endian::native == std::endian::little)
+    v = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
   return v;
 }
 
@@ -227,7 +235,7 @@ bool WriteLwob(const LwobObject& object, std::string& bytes, std::string& error)
   return true;
 }
 
-bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
+bool ScanLwob(std::string_view bytes, LwobChunks& chunks, std::string& error) {
   if (bytes.size() < 12 || bytes.substr(0, 4) != "FORM") {
     error = "not an IFF file (no FORM header)";
     return false;
@@ -244,11 +252,7 @@ bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
   }
   const std::size_t end = 8 + std::size_t(formLength);
 
-  // Everything is checked before the object is touched, which is then filled in place: on
-  // failure it is left as it was, and a reused object keeps its memory from read to read.
-  std::string_view pointData, polygonData;
-  std::vector<std::string> names;
-  std::vector<std::string_view> surfaces;
+  LwobChunks found;
   bool seenPoints = false, seenNames = false, seenPolygons = false;
   std::size_t p = 12;
   while (p < end) {
@@ -274,34 +278,60 @@ bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
         error = "the PNTS chunk holds " + std::to_string(length) + " bytes, not whole points";
         return false;
       }
-      pointData = data;
+      found.points = data;
     } else if (id == "SRFS") {
       duplicate = seenNames;
       seenNames = true;
-      if (!ParseNames(data, names, error)) return false;
+      if (!ParseNames(data, found.surfaceNames, error)) return false;
     } else if (id == "POLS") {
       duplicate = seenPolygons;
       seenPolygons = true;
-      polygonData = data;  // checked once the points are known, whatever the chunk order
+      found.polygons = data;  // checked once the points are known, whatever the chunk order
     } else if (id == "SURF") {
-      surfaces.push_back(data);
+      found.surfaceChunks.push_back(data);
     }
     if (duplicate) {
       error = "the file has more than one " + std::string(id) + " chunk";
       return false;
     }
   }
-  std::size_t polygonCount = 0, vertexCount = 0;
-  if (!CheckPolygonData(polygonData, pointData.size() / 12, polygonCount, vertexCount, error))
+  if (!CheckPolygonData(found.polygons, found.pointCount(), found.polygonCount,
+                        found.vertexCount, error))
     return false;
+  chunks = std::move(found);
+  return true;
+}
 
-  object.points.resize(pointData.size() / 4);
-  for (std::size_t i = 0; i < object.points.size(); ++i) object.points[i] = GetFloat(pointData, 4 * i);
-  object.vertices.resize(vertexCount);
-  object.polygons.resize(polygonCount);
-  StorePolygons(polygonData, object);
-  object.surfaceNames = std::move(names);
-  object.surfaceChunks.assign(surfaces.begin(), surfaces.end());
+bool LwobPolygonWalk::next(std::size_t& count, std::size_t& firstPoint) {
+  if (at_ >= data_.size()) return false;
+  count = GetU16(data_, at_);
+  firstPoint = count > 0 ? GetU16(data_, at_ + 2) : 0;
+  at_ += 2 + 2 * count;
+  const bool detail = std::int16_t(GetU16(data_, at_)) < 0;
+  at_ += detail ? 4 : 2;
+  return true;
+}
+
+bool LwobPointAtOrigin(std::string_view points, std::size_t point) {
+  // Plus or minus zero in each coordinate, as a comparison of the floats with 0 would find.
+  for (std::size_t i = 0; i < 3; ++i)
+    if ((GetU32(points, 12 * point + 4 * i) & 0x7FFFFFFFu) != 0) return false;
+  return true;
+}
+
+bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
+  // Everything is checked before the object is touched, which is then filled in place: on
+  // failure it is left as it was, and a reused object keeps its memory from read to read.
+  LwobChunks chunks;
+  if (!ScanLwob(bytes, chunks, error)) return false;
+  object.points.resize(chunks.points.size() / 4);
+  for (std::size_t i = 0; i < object.points.size(); ++i)
+    object.points[i] = GetFloat(chunks.points, 4 * i);
+  object.vertices.resize(chunks.vertexCount);
+  object.polygons.resize(chunks.polygonCount);
+  StorePolygons(chunks.polygons, object);
+  object.surfaceNames = std::move(chunks.surfaceNames);
+  object.surfaceChunks.assign(chunks.surfaceChunks.begin(), chunks.surfaceChunks.end());
   return true;
 }
 

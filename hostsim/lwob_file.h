@@ -52,6 +52,35 @@ bool WriteLwob(const LwobObject& object, std::string& bytes, std::string& error)
 // numbers leave room to spare, and a frame's object is far smaller.
 inline constexpr std::size_t kMaxObjectFileBytes = 64u << 20;
 
+// The chunks of an LWOB file where they stand in its bytes (which must outlive it), found and
+// checked as ReadLwob checks them, without converting or copying a point or a polygon.
+struct LwobChunks {
+  std::string_view points;    // PNTS data: three big-endian floats per point
+  std::string_view polygons;  // POLS data, every record checked against the points
+  std::size_t polygonCount = 0;
+  std::size_t vertexCount = 0;  // point numbers of all polygons together
+  std::vector<std::string> surfaceNames;
+  std::vector<std::string_view> surfaceChunks;
+  std::size_t pointCount() const { return points.size() / 12; }
+};
+
+bool ScanLwob(std::string_view bytes, LwobChunks& chunks, std::string& error);
+
+// The polygons of checked POLS data (LwobChunks::polygons) in file order: each one's vertex
+// count and first point number (0 when it has no vertex).
+class LwobPolygonWalk {
+ public:
+  explicit LwobPolygonWalk(std::string_view checkedPolygons) : data_(checkedPolygons) {}
+  bool next(std::size_t& count, std::size_t& firstPoint);
+
+ private:
+  std::string_view data_;
+  std::size_t at_ = 0;
+};
+
+// Whether point number point (below LwobChunks::pointCount()) of PNTS data lies at the origin.
+bool LwobPointAtOrigin(std::string_view points, std::size_t point);
+
 // Parses the bytes of an LWOB file (no message is made unless it fails). Unknown chunks are
 // skipped. Detail polygons (those after
 // a negative surface number) are read as ordinary polygons with the positive surface number.

@@ -17,5 +17,7 @@ struct BoltCensus {
 };
 
 BoltCensus CountBolts(const LwobObject& object);
+// The same, read straight from a checked file's chunks.
+BoltCensus CountBolts(const LwobChunks& chunks);
 
 }  // namespace tqhost

@@ -138,11 +138,13 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
         continue;
       }
       std::string error;
-      if (!ReadLwob(bytes, object, error)) {
+      LwobChunks chunks;
+      // The object itself is made only for an observer: the census reads the file's bytes.
+      if (!ScanLwob(bytes, chunks, error) || (observe && !ReadLwob(bytes, object, error))) {
         result.problems.push_back(where() + ": " + *file + " is not a valid object file: " + error);
         continue;
       }
-      const BoltCensus census = CountBolts(object);
+      const BoltCensus census = CountBolts(chunks);
       result.bolts += census.bolts;
       result.points += census.points;
       const std::string out = outFolder + "/" + FrameFileName(stems[k], frame, digits, ".lwo");

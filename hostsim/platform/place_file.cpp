@@ -9,8 +9,18 @@ namespace tqhost {
 
 namespace {
 
+// The last part of a path, without making a path of it: most placements never need one.
+std::string_view NameOf(std::string_view path) {
+#ifdef _WIN32
+  const std::size_t cut = path.find_last_of("/\\:");
+#else
+  const std::size_t cut = path.rfind('/');
+#endif
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
 // Letter case is ignored: on a file system that ignores it too, the names are one.
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
@@ -27,9 +37,9 @@ Placement PlaceFile(const std::string& from, const std::string& to, std::string_
   // Already there under that name: a rename onto the same file would leave the link behind.
   // from is a file just renamed into place, so no other name links to it yet: only the same
   // name in the same folder can be it, and the folders are asked only when the names match.
-  const fs::path a(from), b(to);
-  if (a.lexically_normal() == b.lexically_normal()) return Placement::Linked;
-  if (SameName(a.filename().string(), b.filename().string())) {
+  if (SameName(NameOf(from), NameOf(to))) {
+    const fs::path a(from), b(to);
+    if (a.lexically_normal() == b.lexically_normal()) return Placement::Linked;
     std::error_code same;
     const fs::path fa = a.has_parent_path() ? a.parent_path() : fs::path(".");
     const fs::path fb = b.has_parent_path() ? b.parent_path() : fs::path(".");
