@@ -145,9 +145,11 @@ void BM_DirectWrite(benchmark::State& state) {
   Report(state, e.bytes);
 }
 
-// The module's builder given the same bolts: emission, the bytes and the file.
-bool BuilderWrite(const std::string& path, const std::vector<tq::BoltPtr>& bolts) {
-  tq::LwobBuilder builder(path);
+// The module's builder given the same bolts: emission, the bytes and the file. Like the
+// module, it works in the room the previous frame's builder left.
+bool BuilderWrite(const std::string& path, const std::vector<tq::BoltPtr>& bolts,
+                  tq::LwobBuffers* reuse) {
+  tq::LwobBuilder builder(path, reuse);
   builder.Begin();
   const float origin[3] = {0.0f, 0.0f, 0.0f};
   builder.AddPoints(1, origin);
@@ -165,13 +167,14 @@ void BM_ObjectFileWriteVsFloor(benchmark::State& state) {
   const std::string built = tqbench::ScratchFolder() + "/builder.lwo";
   const std::string floor = tqbench::ScratchFolder() + "/floor.lwo";
   std::string check;
-  if (!BuilderWrite(built, bolts) || !tq::ReadWholeFile(built, check, 64u << 20) ||
+  tq::LwobBuffers buffers;
+  if (!BuilderWrite(built, bolts, &buffers) || !tq::ReadWholeFile(built, check, 64u << 20) ||
       check != e.bytes) {
     state.SkipWithError("the builder does not write the evaluation's bytes");
     return;
   }
   tqbench::RunPaired(
-      state, kWriteGoal, [&] { benchmark::DoNotOptimize(BuilderWrite(built, bolts)); },
+      state, kWriteGoal, [&] { benchmark::DoNotOptimize(BuilderWrite(built, bolts, &buffers)); },
       [&] { benchmark::DoNotOptimize(tq::ReplaceFile(floor, e.bytes, tq::FileMode::Binary)); });
   Report(state, e.bytes);
 }

@@ -7,6 +7,18 @@
 
 namespace tq {
 
+// The value whose bytes in memory are v's in big-endian order.
+constexpr std::uint16_t BigEndianU16(std::uint16_t v) {
+  if constexpr (std::endian::native == std::endian::little) return std::uint16_t(v << 8 | v >> 8);
+  return v;
+}
+
+constexpr std::uint32_t BigEndianU32(std::uint32_t w) {
+  if constexpr (std::endian::native == std::endian::little)
+    return w << 24 | (w & 0xFF00u) << 8 | (w >> 8 & 0xFF00u) | w >> 24;
+  return w;
+}
+
 inline void StoreU16BE(unsigned char* out, std::uint16_t v) {
   out[0] = static_cast<unsigned char>(v >> 8);
   out[1] = static_cast<unsigned char>(v);

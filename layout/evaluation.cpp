@@ -60,7 +60,7 @@ bool ResetsBothSources(const TargetEntry& target, std::int32_t frame) {
 class FrameEvaluation {
  public:
   FrameEvaluation(BoltInstance& instance, ModuleState& module, const LWObjReplacementAccess& access,
-                  double step)
+                  double step, LwobBuffers& buffers)
       : instance_(instance),
         module_(module),
         items_(*instance.itemInfo),
@@ -68,7 +68,7 @@ class FrameEvaluation {
         frame_(access.newFrame),
         object_(access.objectID),
         time_(access.newTime + step),
-        builder_(std::string(FixedText(instance.Name))) {
+        builder_(std::string(FixedText(instance.Name)), &buffers) {
     const float origin[3] = {0.0f, 0.0f, 0.0f};
     builder_.Begin();
     builder_.ExpectPoints(1);
@@ -212,7 +212,7 @@ bool EvaluateInstance(BoltInstance& instance, LWObjReplacementAccess& access,
   const double fps = instance.sceneInfo->framesPerSecond;
   const double step = fps > 0.0 && std::isfinite(fps) ? 1.0 / fps : 0.0;
   access.newFilename = instance.Name;
-  return FrameEvaluation(instance, *module, access, step).run();
+  return FrameEvaluation(instance, *module, access, step, layout.objectBuffers).run();
 }
 
 }  // namespace tq

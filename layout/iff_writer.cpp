@@ -47,31 +47,15 @@ void IffWriter::BeginChunk(std::string_view id) {
 
 void IffWriter::WriteBytes(const void* data, std::size_t count) {
   if (!open_ || count == 0) return;
-  std::memcpy(grow(count), data, count);
+  bytes_.append(static_cast<const char*>(data), count);  // no zero fill first
   addToCurrent(count);
 }
-
-namespace {
-
-// Native values in big-endian order, as whole words so the loops stay simple to vectorise.
-std::uint16_t BigEndian(std::uint16_t v) {
-  if constexpr (std::endian::native == std::endian::little) return std::uint16_t(v << 8 | v >> 8);
-  return v;
-}
-
-std::uint32_t BigEndian(std::uint32_t w) {
-  if constexpr (std::endian::native == std::endian::little)
-    return w << 24 | (w & 0xFF00u) << 8 | (w >> 8 & 0xFF00u) | w >> 24;
-  return w;
-}
-
-}  // namespace
 
 void IffWriter::WriteU16BE(const std::uint16_t* values, std::size_t count) {
   if (!open_ || count == 0) return;
   unsigned char* out = grow(2 * count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint16_t v = BigEndian(values[i]);
+    const std::uint16_t v = BigEndianU16(values[i]);
     std::memcpy(out + 2 * i, &v, 2);
   }
   addToCurrent(2 * count);
@@ -81,7 +65,7 @@ void IffWriter::WriteF32BE(const float* values, std::size_t count) {
   if (!open_ || count == 0) return;
   unsigned char* out = grow(4 * count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t v = BigEndian(std::bit_cast<std::uint32_t>(values[i]));
+    const std::uint32_t v = BigEndianU32(std::bit_cast<std::uint32_t>(values[i]));
     std::memcpy(out + 4 * i, &v, 4);
   }
   addToCurrent(4 * count);

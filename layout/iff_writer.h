@@ -2,7 +2,8 @@
 // when they end. After odd-length chunk data one pad byte 0xFF follows; it is not counted
 // in the chunk's length but is counted in the enclosing chunk's or the FORM's. Lengths are
 // unsigned 32-bit and every number is written big-endian. The caller writes the finished
-// bytes to a file (ReplaceFile), so a failed write never leaves a partial file.
+// bytes to a file (ReplaceFile), so a failed write never leaves a partial file. A writer may
+// be given the storage of an earlier one, so that its room is used again.
 #pragma once
 
 #include <cstddef>
@@ -15,11 +16,15 @@ namespace tq {
 
 class IffWriter {
  public:
+  IffWriter() = default;
+  // Writes into storage's room; its contents are dropped.
+  explicit IffWriter(std::string storage) : bytes_(std::move(storage)) { bytes_.clear(); }
+
   // Starts "FORM", a length placeholder and the four-character form type.
   void OpenForm(std::string_view formType);
   // Starts a chunk with a four-character identifier and a length placeholder.
   void BeginChunk(std::string_view id);
-  // Appends data to the innermost open chunk.
+  // Appends data to the innermost open chunk (bytes already in file order).
   void WriteBytes(const void* data, std::size_t count);
   void WriteU16BE(const std::uint16_t* values, std::size_t count);
   void WriteF32BE(const float* values, std::size_t count);
@@ -30,7 +35,7 @@ class IffWriter {
 
   void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   const std::string& bytes() const { return bytes_; }
-  // Hands the bytes over, leaving the writer empty.
+  // Hands the bytes (and their storage) over, leaving the writer empty.
   std::string release() { return std::move(bytes_); }
 
  private:

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "lwob_builder.h"
 #include "random_source.h"
 #include "target_entry.h"
 
@@ -37,6 +38,9 @@ struct LayoutModule {
   RequestFolder loadFolder;
   RequestFolder saveFolder;
   RequestFolder exportFolder;
+  // The object file builder's room, kept from one evaluation to the next (never its
+  // contents), so that frames of the usual size do not grow it again each time.
+  LwobBuffers objectBuffers;
 };
 
 // The library's one context.

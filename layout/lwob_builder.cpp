@@ -1,13 +1,22 @@
 #include "lwob_builder.h"
 
+#include <bit>
 #include <cstring>
 
+#include "big_endian.h"
 #include "file_io.h"
 #include "iff_writer.h"
 
 namespace tq {
 
 namespace {
+
+// Room handed back for the next frame is kept only up to this many bytes per buffer. A frame
+// holds at most 65536 points (768 KiB of point words, and about 512 KiB of polygon words as
+// two-point segments), so every ordinary frame's room is kept; a frame grown beyond that,
+// by a large surface description or long polygons, is let go, so that one such frame does
+// not hold its memory for the rest of the session.
+constexpr std::size_t kKeptBytes = std::size_t(4) << 20;
 
 // Room for more elements, growing geometrically so that many small bolts stay linear.
 template <class T>
@@ -16,7 +25,35 @@ void MakeRoom(std::vector<T>& v, std::size_t more) {
   if (need > v.capacity()) v.reserve(need > 2 * v.capacity() ? need : 2 * v.capacity());
 }
 
+// Keeps the larger room within the bound in `to`, emptied, and frees the other.
+template <class Buffer>
+void HandBack(Buffer& from, Buffer& to) {
+  from.clear();
+  if (from.capacity() > to.capacity() &&
+      from.capacity() * sizeof(typename Buffer::value_type) <= kKeptBytes)
+    from.swap(to);
+  Buffer().swap(from);
+}
+
+std::uint32_t FileWord(float v) { return BigEndianU32(std::bit_cast<std::uint32_t>(v)); }
+
+// A name with its terminator, and one more zero so that every name takes an even count.
+std::size_t SrfsBytes(const std::string& name) { return (name.size() + 2) & ~std::size_t(1); }
+
 }  // namespace
+
+LwobBuilder::LwobBuilder(std::string fileName, LwobBuffers* reuse)
+    : fileName_(std::move(fileName)), reuse_(reuse) {
+  if (!reuse_) return;
+  points_.swap(reuse_->points);
+  polygons_.swap(reuse_->polygons);
+  file_.swap(reuse_->file);
+  points_.clear();
+  polygons_.clear();
+  file_.clear();
+}
+
+LwobBuilder::~LwobBuilder() { release(); }
 
 void LwobBuilder::ExpectPoints(std::int32_t count) {
   if (count <= 0) return;
@@ -27,13 +64,11 @@ void LwobBuilder::ExpectPoints(std::int32_t count) {
 
 void LwobBuilder::AddPoints(std::int32_t count, const float* xyz) {
   if (count <= 0 || !xyz) return;
-  if (count == 1) {  // the emitter's case: one point per call
-    points_.push_back(xyz[0]);
-    points_.push_back(xyz[1]);
-    points_.push_back(xyz[2]);
-    return;
-  }
-  points_.insert(points_.end(), xyz, xyz + 3 * std::size_t(count));
+  const std::size_t n = 3 * std::size_t(count);
+  const std::size_t at = points_.size();
+  points_.resize(at + n);
+  std::uint32_t* out = points_.data() + at;
+  for (std::size_t i = 0; i < n; ++i) out[i] = FileWord(xyz[i]);
 }
 
 std::int32_t LwobBuilder::SurfaceIndex(const char* name, bool& isNew) {
@@ -52,10 +87,13 @@ void LwobBuilder::AddPolygon(std::int32_t vertexCount, std::int32_t surface, std
                              const std::uint16_t* vertices) {
   // A polygon's vertex count is a 16-bit field.
   if (vertexCount < 0 || vertexCount > 0xFFFF || (vertexCount > 0 && !vertices)) return;
-  polygons_.push_back(std::uint16_t(vertexCount));
+  const std::size_t at = polygons_.size();
+  polygons_.resize(at + std::size_t(vertexCount) + 2);
+  std::uint16_t* out = polygons_.data() + at;
+  out[0] = BigEndianU16(std::uint16_t(vertexCount));
   for (std::int32_t i = 0; i < vertexCount; ++i)
-    polygons_.push_back(std::uint16_t(vertices[i] + indexBase_));
-  polygons_.push_back(std::uint16_t(surface));
+    out[1 + i] = BigEndianU16(std::uint16_t(vertices[i] + indexBase_));
+  out[1 + vertexCount] = BigEndianU16(std::uint16_t(surface));
   ++polygonCount_;
 }
 
@@ -67,29 +105,35 @@ void LwobBuilder::AddSurfaceData(const char* name, std::int32_t byteCount,
   surfaces_.push_back(std::move(s));
 }
 
-std::string LwobBuilder::objectBytes() const {
-  IffWriter w;
-  std::size_t size = 12 + 8 + 4 * points_.size();
+std::size_t LwobBuilder::fileSize() const {
+  std::size_t size = 12 + 8 + sizeof(std::uint32_t) * points_.size();
   if (polygonCount_ > 0) {
-    size += 16 + 2 * polygons_.size();
-    for (const Surface& s : surfaces_) size += s.name.size() + 2 + 9 + s.bytes.size();
+    size += 8 + 8 + sizeof(std::uint16_t) * polygons_.size();
+    for (const Surface& s : surfaces_)
+      size += SrfsBytes(s.name) + 8 + ((s.bytes.size() + 1) & ~std::size_t(1));
   }
-  w.reserve(size);
+  return size;
+}
+
+// The whole file in one pass over what is held: points and polygons are already in file
+// order, so each chunk is one copy.
+std::string LwobBuilder::build(std::string storage) const {
+  IffWriter w(std::move(storage));
+  w.reserve(fileSize());
   w.OpenForm("LWOB");
   w.BeginChunk("PNTS");
-  w.WriteF32BE(points_.data(), points_.size());
+  w.WriteBytes(points_.data(), sizeof(std::uint32_t) * points_.size());
   w.EndChunk();
   if (polygonCount_ > 0) {
     w.BeginChunk("SRFS");
     static const char kZeros[2] = {0, 0};
     for (const Surface& s : surfaces_) {
       w.WriteBytes(s.name.data(), s.name.size());
-      // The terminator, and one more zero so that every name takes an even count.
-      w.WriteBytes(kZeros, (s.name.size() + 1) % 2 ? 2 : 1);
+      w.WriteBytes(kZeros, SrfsBytes(s.name) - s.name.size());
     }
     w.EndChunk();
     w.BeginChunk("POLS");
-    w.WriteU16BE(polygons_.data(), polygons_.size());
+    w.WriteBytes(polygons_.data(), sizeof(std::uint16_t) * polygons_.size());
     w.EndChunk();
     for (const Surface& s : surfaces_) {
       w.BeginChunk("SURF");
@@ -101,15 +145,29 @@ std::string LwobBuilder::objectBytes() const {
   return w.release();
 }
 
+std::string LwobBuilder::objectBytes() const { return build(std::string()); }
+
 bool LwobBuilder::Finish() {
+  file_ = build(std::move(file_));
   // Read back by the host at once and rewritten every frame: not worth a flush to disk.
-  const bool written = ReplaceFile(fileName_, objectBytes(), FileMode::Binary, Flush::NotNow);
-  points_ = {};
-  polygons_ = {};
+  const bool written = ReplaceFile(fileName_, file_, FileMode::Binary, Flush::NotNow);
+  release();
+  return written;
+}
+
+void LwobBuilder::release() {
+  if (reuse_) {
+    HandBack(points_, reuse_->points);
+    HandBack(polygons_, reuse_->polygons);
+    HandBack(file_, reuse_->file);
+  } else {
+    points_ = {};
+    polygons_ = {};
+    file_ = {};
+  }
   polygonCount_ = 0;
   surfaces_ = {};
   indexBase_ = 0;
-  return written;
 }
 
 }  // namespace tq

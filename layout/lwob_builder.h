@@ -6,6 +6,10 @@
 // builder adds the number of points that existed when that bolt began. Point numbers are
 // 16-bit, so an object holds at most kMaxObjectPoints points: callers check fits() before
 // emitting a bolt.
+//
+// Points and polygons are kept as they go into the file (big-endian words), so writing is a
+// copy. LwobBuffers is the builder's working memory: a builder given one takes its room and
+// hands it back, emptied, when finished or destroyed, so that the next frame reuses it.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +22,19 @@ namespace tq {
 
 inline constexpr std::int64_t kMaxObjectPoints = 65536;
 
+// Room kept between builders; holds no contents of its own between them.
+struct LwobBuffers {
+  std::vector<std::uint32_t> points;
+  std::vector<std::uint16_t> polygons;
+  std::string file;
+};
+
 class LwobBuilder final : public GeometrySink {
  public:
-  explicit LwobBuilder(std::string fileName) : fileName_(std::move(fileName)) {}
+  explicit LwobBuilder(std::string fileName, LwobBuffers* reuse = nullptr);
+  ~LwobBuilder() override;
+  LwobBuilder(const LwobBuilder&) = delete;
+  LwobBuilder& operator=(const LwobBuilder&) = delete;
 
   void Begin() override {}
   void End() override { indexBase_ = std::uint32_t(points_.size() / 3); }
@@ -45,7 +59,8 @@ class LwobBuilder final : public GeometrySink {
   // The object file as it would be written.
   std::string objectBytes() const;
   // Writes the object file under the builder's name (replacing an old one only when the
-  // write is complete) and frees everything held. False when nothing was written.
+  // write is complete) and frees everything held (or hands the room back). False when
+  // nothing was written.
   bool Finish();
 
  private:
@@ -54,13 +69,20 @@ class LwobBuilder final : public GeometrySink {
     std::vector<unsigned char> bytes;
   };
 
+  std::size_t fileSize() const;
+  std::string build(std::string storage) const;
+  void release();
+
   std::string fileName_;
+  LwobBuffers* reuse_;
   std::uint32_t indexBase_ = 0;
-  std::vector<float> points_;  // x, y, z of each point
-  // Per polygon: vertex count, vertex numbers (base added), surface number.
+  // x, y, z of each point, each float's bits in file order.
+  std::vector<std::uint32_t> points_;
+  // Per polygon, in file order: vertex count, vertex numbers (base added), surface number.
   std::vector<std::uint16_t> polygons_;
   std::size_t polygonCount_ = 0;
   std::vector<Surface> surfaces_;
+  std::string file_;  // room for the file's bytes
 };
 
 }  // namespace tq

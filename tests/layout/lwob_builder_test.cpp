@@ -209,6 +209,56 @@ TEST(LwobBuilder, FinishReplacesTheFileAndAFailedWriteLeavesNothingBehind) {
   EXPECT_FALSE(tqtest::FileExists("no"));
 }
 
+// Room kept from one frame's builder for the next: never its contents, and never more than
+// a bound, so one huge frame does not hold its memory for good.
+TEST(LwobBuilder, KeptRoomCarriesNoContentsAndIsBounded) {
+  tqtest::ScopedWorkDir dir;
+  tq::LwobBuffers buffers;
+  const auto frame = [&](tq::LwobBuilder& b, int segments, const std::string& surface) {
+    AddOrigin(b);
+    for (int i = 0; i < segments; ++i) AddSegment(b, "Glow", surface);
+  };
+  {
+    tq::LwobBuilder big("big.lwo", &buffers);
+    frame(big, 5000, std::string(70001, 's'));
+    EXPECT_TRUE(big.Finish());
+  }  // finished, then destroyed: the room is handed back once, not lost the second time
+  EXPECT_GE(buffers.points.capacity(), 3u * 10001u);
+  EXPECT_GE(buffers.polygons.capacity(), 4u * 5000u);
+  EXPECT_GE(buffers.file.capacity(), 70001u);
+  EXPECT_TRUE(buffers.points.empty() && buffers.polygons.empty() && buffers.file.empty());
+
+  struct Case {
+    const char* name;
+    int segments;
+    std::size_t surfaceBytes;
+  };
+  const Case cases[] = {{"origin only", 0, 0}, {"small", 2, 3}, {"smaller than the last", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tq::LwobBuilder fresh("fresh.lwo");
+    frame(fresh, c.segments, std::string(c.surfaceBytes, 'q'));
+    tq::LwobBuilder reused("reused.lwo", &buffers);
+    frame(reused, c.segments, std::string(c.surfaceBytes, 'q'));
+    EXPECT_EQ(reused.objectBytes(), fresh.objectBytes());
+    EXPECT_TRUE(reused.Finish());
+    EXPECT_EQ(tqtest::ReadFile("reused.lwo"), fresh.objectBytes());
+  }
+  {
+    // Not finished: destroying the builder hands the room back all the same.
+    tq::LwobBuilder dropped("dropped.lwo", &buffers);
+    frame(dropped, 3, "");
+  }
+  EXPECT_GE(buffers.points.capacity(), 3u * 10001u);
+
+  // A file of more than 4 MiB (its surface description) is not kept; the rest is.
+  tq::LwobBuilder huge("huge.lwo", &buffers);
+  frame(huge, 1, std::string(5u << 20, 'h'));
+  EXPECT_TRUE(huge.Finish());
+  EXPECT_EQ(buffers.file.capacity(), std::string().capacity());
+  EXPECT_GE(buffers.points.capacity(), 3u * 10001u);
+}
+
 TEST(IffWriter, NestedChunksCountTheirChildrenWithPadding) {
   tq::IffWriter w;
   w.OpenForm("TEST");
