@@ -83,20 +83,26 @@ std::vector<std::string> OutputStems(LayoutSession& session) {
 
 std::vector<std::string> OutputStems(const Scene& scene, const std::vector<LWItemID>& carriers) {
   std::vector<std::string> stems;
+  // Kept in lower case: on a file system that ignores case, "Bolt" and "BOLT" are one file.
   std::set<std::string> taken;
+  const auto key = [](std::string stem) {
+    for (char& c : stem)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return stem;
+  };
   for (LWItemID id : carriers) {
     const SceneItem* item = scene.find(id);
     std::string stem = SafeStem(item ? item->name : "object");
-    if (taken.count(stem)) {
+    if (taken.count(key(stem))) {
       char suffix[16];
       std::snprintf(suffix, sizeof suffix, "_%08X", unsigned(id));
       stem += suffix;
       // An earlier object may already be named like that ("a_00000002"): two objects must
       // never write one file.
       const std::string withId = stem;
-      for (int n = 2; taken.count(stem); ++n) stem = withId + "_" + std::to_string(n);
+      for (int n = 2; taken.count(key(stem)); ++n) stem = withId + "_" + std::to_string(n);
     }
-    taken.insert(stem);
+    taken.insert(key(stem));
     stems.push_back(stem);
   }
   return stems;

@@ -275,5 +275,17 @@ TEST(OutputStems, ClashingNamesStayDistinct) {
   EXPECT_EQ(stems[2], std::string(suffixed) + "_2");
 }
 
+// Names that differ only in case would be one file on Windows: the later one is told apart.
+TEST(OutputStems, NamesDifferingOnlyInCaseStayDistinct) {
+  tqhost::Scene s;
+  LWItemID first = 0, second = 0;
+  ASSERT_TRUE(s.addItem(LW_ITEM_OBJECT, "Bolt", first));
+  ASSERT_TRUE(s.addItem(LW_ITEM_OBJECT, "BOLT", second));
+  char suffixed[32];
+  std::snprintf(suffixed, sizeof suffixed, "BOLT_%08X", unsigned(second));
+  EXPECT_EQ(tqhost::OutputStems(s, {first, second}),
+            (std::vector<std::string>{"Bolt", suffixed}));
+}
+
 }  // namespace
 }  // namespace tqtest
