@@ -3,7 +3,9 @@
 // first in node order. With makeCurve each chain becomes one curve polygon (flags 1),
 // otherwise one two-point polygon per segment (flags 0). Each chain asks the sink for the
 // surface again; only a name reported new gets its data passed. Of a surface block the sink
-// gets at most 63 characters of the name and never more bytes than the block holds.
+// gets at most 63 characters of the name and never more bytes than the block holds. Points
+// and segments go out as runs (AddPointsEach, AddChainSegments), which stand for one call per
+// point and per segment.
 #pragma once
 
 #include "bolt.h"

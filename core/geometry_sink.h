@@ -6,6 +6,7 @@
 // characters, a byte count and the bytes (owned; none when the count is below 1).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,22 @@ class GeometrySink {
                           const std::uint16_t* vertices) = 0;
   virtual void AddSurfaceData(const char* name, std::int32_t byteCount,
                               const unsigned char* bytes) = 0;
+
+  // Runs of the calls above, so an emitter need not make one virtual call per point or
+  // segment. Each stands for exactly the calls its default makes; a sink that takes a run at
+  // once overrides it and must end up as if those calls had been made.
+  // count points, each as its own AddPoints of one point.
+  virtual void AddPointsEach(std::int32_t count, const float* xyz) {
+    for (std::int32_t i = 0; i < count; ++i) AddPoints(1, xyz + 3 * std::size_t(i));
+  }
+  // The two-point polygons (flags 0) joining points first to first + pointCount - 1 in
+  // turn: (first, first + 1), (first + 1, first + 2) and so on, each as its own AddPolygon.
+  virtual void AddChainSegments(std::int32_t first, std::int32_t pointCount, std::int32_t surface) {
+    for (std::int32_t i = 0; i + 1 < pointCount; ++i) {
+      const std::uint16_t v[2] = {std::uint16_t(first + i), std::uint16_t(first + i + 1)};
+      AddPolygon(2, surface, 0, v);
+    }
+  }
 };
 
 struct SurfaceBlock {

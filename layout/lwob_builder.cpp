@@ -35,10 +35,14 @@ void HandBack(Buffer& from, Buffer& to) {
   Buffer().swap(from);
 }
 
-std::uint32_t FileWord(float v) { return BigEndianU32(std::bit_cast<std::uint32_t>(v)); }
+std::uint32_t FileWord(float v) {
+  return BigEndianU32(std::bit_cast<std::uint32_t>(v));
+}
 
 // A name with its terminator, and one more zero so that every name takes an even count.
-std::size_t SrfsBytes(const std::string& name) { return (name.size() + 2) & ~std::size_t(1); }
+std::size_t SrfsBytes(const std::string& name) {
+  return (name.size() + 2) & ~std::size_t(1);
+}
 
 }  // namespace
 
@@ -53,7 +57,9 @@ LwobBuilder::LwobBuilder(std::string fileName, LwobBuffers* reuse)
   file_.clear();
 }
 
-LwobBuilder::~LwobBuilder() { release(); }
+LwobBuilder::~LwobBuilder() {
+  release();
+}
 
 void LwobBuilder::ExpectPoints(std::int32_t count) {
   if (count <= 0) return;
@@ -95,6 +101,26 @@ void LwobBuilder::AddPolygon(std::int32_t vertexCount, std::int32_t surface, std
     out[1 + i] = BigEndianU16(std::uint16_t(vertices[i] + indexBase_));
   out[1 + vertexCount] = BigEndianU16(std::uint16_t(surface));
   ++polygonCount_;
+}
+
+void LwobBuilder::AddChainSegments(std::int32_t first, std::int32_t pointCount,
+                                   std::int32_t surface) {
+  if (pointCount < 2) return;
+  const std::size_t segments = std::size_t(pointCount - 1);
+  const std::size_t at = polygons_.size();
+  polygons_.resize(at + 4 * segments);
+  std::uint16_t* out = polygons_.data() + at;
+  const std::uint16_t two = BigEndianU16(2);
+  const std::uint16_t surfaceWord = BigEndianU16(std::uint16_t(surface));
+  // Point numbers in 16 bits, base added, as AddPolygon computes them.
+  const std::uint32_t from = std::uint32_t(first) + indexBase_;
+  for (std::size_t i = 0; i < segments; ++i, out += 4) {
+    out[0] = two;
+    out[1] = BigEndianU16(std::uint16_t(from + i));
+    out[2] = BigEndianU16(std::uint16_t(from + i + 1));
+    out[3] = surfaceWord;
+  }
+  polygonCount_ += segments;
 }
 
 void LwobBuilder::AddSurfaceData(const char* name, std::int32_t byteCount,
@@ -145,7 +171,9 @@ std::string LwobBuilder::build(std::string storage) const {
   return w.release();
 }
 
-std::string LwobBuilder::objectBytes() const { return build(std::string()); }
+std::string LwobBuilder::objectBytes() const {
+  return build(std::string());
+}
 
 bool LwobBuilder::Finish() {
   file_ = build(std::move(file_));

@@ -49,6 +49,9 @@ class LwobBuilder final : public GeometrySink {
                   const std::uint16_t* vertices) override;
   void AddSurfaceData(const char* name, std::int32_t byteCount,
                       const unsigned char* bytes) override;
+  // The runs, taken at once: the same points and polygons as the calls they stand for.
+  void AddPointsEach(std::int32_t count, const float* xyz) override { AddPoints(count, xyz); }
+  void AddChainSegments(std::int32_t first, std::int32_t pointCount, std::int32_t surface) override;
 
   std::int64_t pointCount() const { return std::int64_t(points_.size() / 3); }
   // True when `more` further points still get point numbers of their own.

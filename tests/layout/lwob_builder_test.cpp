@@ -1,6 +1,8 @@
 // Byte-exact checks of the object files the Layout module writes each frame.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "iff_writer.h"
 #include "lwob_builder.h"
 #include "test_support.h"
@@ -207,6 +209,45 @@ TEST(LwobBuilder, FinishReplacesTheFileAndAFailedWriteLeavesNothingBehind) {
   AddOrigin(missingFolder);
   EXPECT_FALSE(missingFolder.Finish());
   EXPECT_FALSE(tqtest::FileExists("no"));
+}
+
+// The runs the emitter hands over write what the single calls they stand for write, on any
+// index base, across the 16-bit wrap of point numbers too.
+TEST(LwobBuilder, RunsWriteWhatTheirSingleCallsWrite) {
+  struct Case {
+    const char* name;
+    int before;  // points of the bolts before: the index base
+    std::int32_t first;
+    std::int32_t pointCount;
+  };
+  const Case cases[] = {
+      {"one point, no segment", 1, 0, 1},       {"no points", 1, 0, 0},
+      {"a chain from the start", 0, 0, 4},      {"a branch after its chain", 1, 4, 3},
+      {"numbers wrap past 65535", 65530, 2, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tq::LwobBuilder runs("unused.lwo");
+    tq::LwobBuilder singles("unused.lwo");
+    const std::size_t points = std::size_t(c.first + c.pointCount);
+    std::vector<float> xyz(3 * points);
+    for (std::size_t i = 0; i < xyz.size(); ++i) xyz[i] = 0.25f * float(i) - 3.0f;
+    for (tq::LwobBuilder* b : {&runs, &singles}) {
+      b->Begin();
+      for (int i = 0; i < c.before; ++i) b->AddPoints(1, xyz.data());
+      b->End();
+      b->Begin();
+    }
+    runs.AddPointsEach(std::int32_t(points), xyz.data());
+    runs.AddChainSegments(c.first, c.pointCount, 3);
+    for (std::size_t i = 0; i < points; ++i) singles.AddPoints(1, xyz.data() + 3 * i);
+    for (std::int32_t i = 0; i + 1 < c.pointCount; ++i) {
+      const std::uint16_t v[2] = {std::uint16_t(c.first + i), std::uint16_t(c.first + i + 1)};
+      singles.AddPolygon(2, 3, 0, v);
+    }
+    EXPECT_EQ(runs.pointCount(), singles.pointCount());
+    EXPECT_TRUE(runs.objectBytes() == singles.objectBytes());
+  }
 }
 
 // Room kept from one frame's builder for the next: never its contents, and never more than
