@@ -10,8 +10,6 @@ namespace tq {
 
 namespace {
 
-constexpr std::size_t kMaxNumberedNodes = 65536;
-
 bool fitsFloat(double v) {
   return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max());
 }
@@ -24,12 +22,14 @@ struct ChainSpan {
 // Every node in point order (a chain's nodes, then its branches depth first in the order of
 // the nodes they hang from) and the chains in that same order, which is also the order of
 // their polygons: one walk along the links, after which everything runs over arrays. False
-// when a coordinate does not survive the sink's floats or there are more nodes than numbers.
-bool CollectChains(Bolt& chain, std::vector<BoltNode*>& nodes, std::vector<ChainSpan>& chains) {
+// when a coordinate does not survive the sink's floats or there are more nodes than limit; the
+// walk ends there.
+bool CollectChains(Bolt& chain, std::size_t limit, std::vector<BoltNode*>& nodes,
+                   std::vector<ChainSpan>& chains) {
   const std::size_t first = nodes.size();
   for (BoltNode* n = chain.head; n; n = n->next) {
     if (!fitsFloat(n->position.x) || !fitsFloat(n->position.y) || !fitsFloat(n->position.z) ||
-        nodes.size() == kMaxNumberedNodes)
+        nodes.size() == limit)
       return false;
     nodes.push_back(n);
   }
@@ -37,7 +37,7 @@ bool CollectChains(Bolt& chain, std::vector<BoltNode*>& nodes, std::vector<Chain
   if (end == first) return true;  // an empty chain adds nothing, not even a surface request
   chains.push_back({first, end - first});
   for (std::size_t i = first; i < end; ++i)
-    if (nodes[i]->branch && !CollectChains(*nodes[i]->branch, nodes, chains)) return false;
+    if (nodes[i]->branch && !CollectChains(*nodes[i]->branch, limit, nodes, chains)) return false;
   return true;
 }
 
@@ -63,14 +63,15 @@ std::int32_t ChainSurface(GeometrySink& sink, const SurfaceBlock* surface) {
 
 }  // namespace
 
-bool EmitBolt(const SurfaceBlock* surface, bool makeCurve, GeometrySink& sink, Bolt& bolt) {
+bool EmitBolt(const SurfaceBlock* surface, bool makeCurve, GeometrySink& sink, Bolt& bolt,
+              std::size_t maxPoints) {
+  const std::size_t limit = std::min(maxPoints, kMaxEmittedPoints);
   std::vector<BoltNode*> nodes;
   std::vector<ChainSpan> chains;
   // A generated bolt's arena knows how many nodes it made: room for them at once (a hint
   // only; the walk decides).
-  if (bolt.arena)
-    nodes.reserve(std::min<std::size_t>(std::size_t(bolt.arena->nodeCount()), kMaxNumberedNodes));
-  if (!CollectChains(bolt, nodes, chains)) return false;
+  if (bolt.arena) nodes.reserve(std::min(std::size_t(bolt.arena->nodeCount()), limit));
+  if (!CollectChains(bolt, limit, nodes, chains)) return false;
   const std::size_t count = nodes.size();
   std::vector<float> xyz(3 * count);
   for (std::size_t i = 0; i < count; ++i) {

@@ -8,14 +8,20 @@
 // point and per segment.
 #pragma once
 
+#include <cstddef>
+
 #include "bolt.h"
 #include "geometry_sink.h"
 
 namespace tq {
 
+inline constexpr std::size_t kMaxEmittedPoints = 65536;
+
 // Point numbers travel as 16 bits, so a bolt of more than 65536 nodes cannot be numbered:
 // it is not emitted at all (the sink sees nothing) and the result is false. The same holds
-// for a bolt with a coordinate that a 32-bit float cannot hold.
-bool EmitBolt(const SurfaceBlock* surface, bool makeCurve, GeometrySink& sink, Bolt& bolt);
+// for a bolt of more nodes than maxPoints (the room a sink has left; at most 65536 count)
+// and for a bolt with a coordinate that a 32-bit float cannot hold.
+bool EmitBolt(const SurfaceBlock* surface, bool makeCurve, GeometrySink& sink, Bolt& bolt,
+              std::size_t maxPoints = kMaxEmittedPoints);
 
 }  // namespace tq

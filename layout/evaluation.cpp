@@ -117,7 +117,10 @@ class FrameEvaluation {
       module_.currentSurface.reset();
       module_.currentSurface = LoadSurfaceBlock(std::string(FixedText(target.Surface)));
     }
-    if (bolt && builder_.fits(CountNodes(*bolt))) EmitBolt(module_, builder_, *bolt);
+    // A bolt that does not fit the file's point numbers is left out whole.
+    if (bolt)
+      EmitBolt(module_.currentSurface.get(), module_.defaults.MakeCurve != 0, builder_, *bolt,
+               builder_.room());
   }
 
   // Every struck target in order. Once the file has no room for a bolt, generating it changes

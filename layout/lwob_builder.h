@@ -5,7 +5,7 @@
 // Point numbers given to AddPolygon count from the first point of the current bolt; the
 // builder adds the number of points that existed when that bolt began. Point numbers are
 // 16-bit, so an object holds at most kMaxObjectPoints points: callers check fits() before
-// emitting a bolt.
+// emitting a bolt, or give EmitBolt room() as its limit.
 //
 // Points and polygons are kept as they go into the file (big-endian words), so writing is a
 // copy. LwobBuffers is the builder's working memory: a builder given one takes its room and
@@ -54,6 +54,10 @@ class LwobBuilder final : public GeometrySink {
   void AddChainSegments(std::int32_t first, std::int32_t pointCount, std::int32_t surface) override;
 
   std::int64_t pointCount() const { return std::int64_t(points_.size() / 3); }
+  // How many more points still get point numbers of their own.
+  std::size_t room() const {
+    return pointCount() < kMaxObjectPoints ? std::size_t(kMaxObjectPoints - pointCount()) : 0;
+  }
   // True when `more` further points still get point numbers of their own.
   bool fits(std::int64_t more) const {
     return more >= 0 && pointCount() + more <= kMaxObjectPoints;

@@ -299,5 +299,31 @@ TEST(EmitBolt, ABoltTooLargeToNumberIsNotEmitted) {
   }
 }
 
+// A limit below 65536 (the room left in a sink) counts branches too; one above is held to
+// what 16-bit numbers reach.
+TEST(EmitBolt, ABoltOfMoreNodesThanTheLimitIsNotEmitted) {
+  BoltPtr bolt = NewRootBolt();
+  LayChain(*bolt->arena, *bolt, 6);
+  HangBranch(*bolt->arena, *bolt->head->next, 3);  // 9 nodes in all
+  BoltPtr large = NewRootBolt();
+  LayChain(*large->arena, *large, 65000);
+  HangBranch(*large->arena, *large->head->next, 537);  // 65537
+  struct Case {
+    Bolt* bolt;
+    std::size_t limit;
+    bool emitted;
+  };
+  const Case cases[] = {{bolt.get(), 9, true},       {bolt.get(), 8, false},
+                        {bolt.get(), 6, false},      {bolt.get(), 0, false},
+                        {large.get(), 65537, false}, {large.get(), std::size_t(-1), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    RecordingSink sink;
+    EXPECT_EQ(EmitBolt(nullptr, false, sink, *c.bolt, c.limit), c.emitted);
+    EXPECT_EQ(sink.calls.empty(), !c.emitted);
+    EXPECT_EQ(sink.expected, c.emitted ? 9 : -1);
+  }
+}
+
 }  // namespace
 }  // namespace tq
