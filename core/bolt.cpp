@@ -29,10 +29,10 @@ void NodeArena::startBlock() {
   std::unique_ptr<BoltNode[]> nodes;
   if (const std::shared_ptr<NodeBlockPool> pool = pool_.lock()) nodes = pool->take(size);
   if (!nodes) nodes.reset(new BoltNode[size]);
-  block_ = nodes.get();
+  free_ = nodes.get();
+  blockEnd_ = free_ + size;
   blocks_.push_back({size, std::move(nodes)});
   reservedNodes_ += size;
-  blockUsed_ = 0;
 }
 
 std::size_t NodeArena::bytesReserved() const {

@@ -52,10 +52,16 @@ class NodeArena {
 
   // A node at p with no neighbours and no branch. Inline: the generator makes one per split.
   BoltNode* newNode(const Vector3& p) {
-    if (!block_ || blockUsed_ == blockSize_) startBlock();
-    BoltNode* n = &block_[blockUsed_++];
-    ++nodeCount_;
+    BoltNode* n = take();
     *n = BoltNode{p, nullptr, nullptr, nullptr, 0};
+    return n;
+  }
+  // A node at p linked in between a and b = a->next (b not null); returns it.
+  BoltNode* newNodeBetween(const Vector3& p, BoltNode* a, BoltNode* b) {
+    BoltNode* n = take();
+    *n = BoltNode{p, a, b, nullptr, 0};
+    a->next = n;
+    b->prev = n;
     return n;
   }
   Bolt* newBranch();
@@ -68,12 +74,18 @@ class NodeArena {
     std::size_t size;
     std::unique_ptr<BoltNode[]> nodes;
   };
+  // The next free record of the block being filled (a new block when it is full).
+  BoltNode* take() {
+    if (free_ == blockEnd_) startBlock();  // both null before the first block
+    ++nodeCount_;
+    return free_++;
+  }
   void startBlock();
 
   std::weak_ptr<NodeBlockPool> pool_;
   std::vector<Block> blocks_;
-  BoltNode* block_ = nullptr;  // the block being filled
-  int blockUsed_ = 0;
+  BoltNode* free_ = nullptr;      // the next free record of the block being filled
+  BoltNode* blockEnd_ = nullptr;  // the end of that block
   int blockSize_ = 0;
   int nodeCount_ = 0;
   std::size_t reservedNodes_ = 0;

@@ -27,13 +27,11 @@ std::int32_t wrappingProduct(std::int32_t a, std::int32_t b) {
   return std::int32_t(std::uint32_t(a) * std::uint32_t(b));
 }
 
-// One split: displaces the midpoint of node to node->next sideways and inserts it there.
-// Returns the new node, or null when the budget is spent.
-BoltNode* splitSegment(BuildState& s, BoltNode* n, const Vector3& h, double hl, double twist) {
-  if (s.arena.nodeCount() >= kMaxBoltNodes) {
-    s.overflow = true;
-    return nullptr;
-  }
+// One split: displaces the midpoint of n to e = n->next sideways and inserts it there. The
+// caller has checked the node budget. Inline into both recursions, so h and hl stay in
+// registers and the new node's neighbours are not loaded again.
+[[gnu::always_inline]] inline BoltNode* splitSegment(BuildState& s, BoltNode* n, BoltNode* e,
+                                                     const Vector3& h, double hl, double twist) {
   GeneratorContext& ctx = s.ctx;
   Vector3 p = perpendicular(h);
   const double u1 = ctx.shapeRandom.nextUnit(0);
@@ -41,30 +39,70 @@ BoltNode* splitSegment(BuildState& s, BoltNode* n, const Vector3& h, double hl, 
   p = scale(p, twist * hl);
   // The identity with the rotation composed onto it is the rotation itself (up to the sign of
   // zero entries, which the sums of transformPoint cannot show), so it is built in place.
+  // It stays in registers: the scratch matrix is set to the latest split's rotation later
+  // (keepLastRotation).
   const double u2 = ctx.shapeRandom.nextUnit(0);
-  ctx.scratch.setRotation(normalize(h), kFullTurn * u2);
-  p = transformPoint(p, ctx.scratch);
+  Matrix4x3 r;
+  r.setRotation(normalize(h), kFullTurn * u2);
+  p = transformPoint(p, r);
   const Vector3 m = add(add(h, n->position), p);
-  if (!isFinite(m)) s.nonFinite = true;
-  return insertAfter(s.arena, n, m);
+  // One test for all three coordinates: x - x is not a number exactly when x is infinite or
+  // not a number.
+  if (std::isnan((m.x - m.x) + (m.y - m.y) + (m.z - m.z))) s.nonFinite = true;
+  BoltNode* const made = s.arena.newNodeBetween(m, n, e);
+  s.lastSplit = made;
+  s.lastSpin = u2;
+  return made;
 }
 
+// Sets the scratch matrix to the rotation of the latest split, as that split computed it.
+// Nothing has been inserted next to its node since (that would be a later split), so its
+// neighbours are still the ends of the segment it split.
+void keepLastRotation(BuildState& s) {
+  const BoltNode* const m = s.lastSplit;
+  if (!m) return;
+  const Vector3 h = scale(subtract(m->next->position, m->prev->position), 0.5);
+  s.ctx.scratch.setRotation(normalize(h), kFullTurn * s.lastSpin);
+  s.lastSplit = nullptr;
+}
+
+// SubdivideByLength. The second half of every split, and the segment after a zero-length one,
+// are the tail of the recursion and are taken by the loop (with the depth each call would
+// have had); only the first half is a call. The checks keep the recursion's order: the
+// budget flag (on entry and after the first half, the only places it can have changed), the
+// end of the chain, the depth bound, then the node budget just before the split's draws.
 int byLength(BuildState& s, BoltNode* n, double segLen, double twist, int depth) {
   if (s.overflow) return 1;
-  BoltNode* e = n->next;
-  if (!e) return 1;
-  if (depth > kMaxDepth) {
-    s.overflow = true;
-    return 1;
+  int pieces = 0;
+  for (;; ++depth) {
+    BoltNode* const e = n->next;
+    if (!e) return pieces + 1;
+    if (depth > kMaxDepth) {
+      s.overflow = true;
+      return pieces + 1;
+    }
+    const Vector3 h = scale(subtract(e->position, n->position), 0.5);
+    const double hl = lengthOf(h);
+    if (!(hl > 0.0)) {
+      s.inOrder = false;
+      n = e;
+      continue;
+    }
+    if (s.arena.nodeCount() >= kMaxBoltNodes) {
+      s.overflow = true;
+      return pieces + 1;
+    }
+    BoltNode* const m = splitSegment(s, n, e, h, hl, twist);
+    if (segLen >= hl) {
+      s.ctx.chainOrder.push_back(m);
+      return pieces + 2;
+    }
+    pieces += byLength(s, n, segLen, twist, depth + 1);
+    // Only the first half can have spent the budget since the check on entry.
+    if (s.overflow) return pieces + 1;
+    s.ctx.chainOrder.push_back(m);
+    n = m;
   }
-  const Vector3 h = scale(subtract(e->position, n->position), 0.5);
-  const double hl = lengthOf(h);
-  if (!(hl > 0.0)) return byLength(s, e, segLen, twist, depth + 1);
-  BoltNode* m = splitSegment(s, n, h, hl, twist);
-  if (!m) return 1;
-  if (segLen >= hl) return 2;
-  const int first = byLength(s, n, segLen, twist, depth + 1);
-  return first + byLength(s, m, segLen, twist, depth + 1);
 }
 
 int byLevel(BuildState& s, BoltNode* n, int level, double twist) {
@@ -73,10 +111,17 @@ int byLevel(BuildState& s, BoltNode* n, int level, double twist) {
   if (level <= 0 || !e) return 1;
   const Vector3 h = scale(subtract(e->position, n->position), 0.5);
   const double hl = lengthOf(h);
-  if (!(hl > 0.0)) return byLevel(s, e, level - 1, twist);
-  BoltNode* m = splitSegment(s, n, h, hl, twist);
-  if (!m) return 1;
+  if (!(hl > 0.0)) {
+    s.inOrder = false;
+    return byLevel(s, e, level - 1, twist);
+  }
+  if (s.arena.nodeCount() >= kMaxBoltNodes) {
+    s.overflow = true;
+    return 1;
+  }
+  BoltNode* m = splitSegment(s, n, e, h, hl, twist);
   const int first = byLevel(s, n, level - 1, twist);
+  s.ctx.chainOrder.push_back(m);
   return first + byLevel(s, m, level - 1, twist);
 }
 
@@ -92,11 +137,15 @@ int levelOf(double segValue) {
 }  // namespace
 
 int SubdivideByLength(BuildState& state, BoltNode* node, double segLen, double twist) {
-  return byLength(state, node, segLen, twist, 0);
+  const int pieces = byLength(state, node, segLen, twist, 0);
+  keepLastRotation(state);
+  return pieces;
 }
 
 int SubdivideByLevel(BuildState& state, BoltNode* node, int level, double twist) {
-  return byLevel(state, node, level > kMaxDepth ? kMaxDepth : level, twist);
+  const int pieces = byLevel(state, node, level > kMaxDepth ? kMaxDepth : level, twist);
+  keepLastRotation(state);
+  return pieces;
 }
 
 Vector3 BranchEndPoint(GeneratorContext& ctx, const BoltNode* node, const BoltNode* tail) {
@@ -142,7 +191,10 @@ void PickDistinct(GeneratorContext& ctx, int k, int n, std::vector<int>& out, st
 namespace {
 
 // Node pick + 1 of the chain for every pick, found in one walk along the chain instead of
-// one walk per pick (the same nodes nth(head, pick + 1) reaches).
+// one walk per pick (the same nodes nth(head, pick + 1) reaches). Only for a chain in which
+// a zero-length segment passed its split on: otherwise the chain's nodes in order are at
+// hand (below), and a walk through nodes scattered over the arena would be the slowest part
+// of picking the branches.
 std::vector<BoltNode*> chosenNodes(BoltNode* head, const std::vector<int>& picks) {
   std::vector<int> order(picks.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
@@ -159,6 +211,17 @@ std::vector<BoltNode*> chosenNodes(BoltNode* head, const std::vector<int>& picks
   return nodes;
 }
 
+// The same nodes, looked up in the chain's nodes in order (while they are known to be).
+std::vector<BoltNode*> chosenNodes(const std::vector<BoltNode*>& order,
+                                   const std::vector<int>& picks) {
+  std::vector<BoltNode*> nodes(picks.size(), nullptr);
+  for (std::size_t k = 0; k < picks.size(); ++k) {
+    const std::size_t position = std::size_t(picks[k]) + 1;
+    if (position < order.size()) nodes[k] = order[position];
+  }
+  return nodes;
+}
+
 // BuildBolt over count >= 1 points. Exact repeats of the preceding input point are skipped
 // as they are met, which is the same as cleaning the list first, without a copy.
 void buildFrom(BuildState& state, Bolt& out, const Vector3* points, int count, std::int32_t mode,
@@ -170,6 +233,10 @@ void buildFrom(BuildState& state, Bolt& out, const Vector3* points, int count, s
     return;
   }
   out.head = newCheckedNode(state, points[0]);
+  std::vector<BoltNode*>& order = state.ctx.chainOrder;
+  order.clear();
+  order.push_back(out.head);
+  state.inOrder = true;
   BoltNode* cur = out.head;
   int f = 0;
   const int level = levelOf(segValue);
@@ -182,9 +249,11 @@ void buildFrom(BuildState& state, Bolt& out, const Vector3* points, int count, s
     }
     BoltNode* n = newCheckedNode(state, points[j]);
     link(cur, n);
-    f += mode != 0 ? SubdivideByLevel(state, cur, level, twist)
-                   : SubdivideByLength(state, cur, segLen, twist);
+    // The recursions themselves (level is within the depth bound already): the scratch
+    // matrix is set once, when BuildBolt returns.
+    f += mode != 0 ? byLevel(state, cur, level, twist) : byLength(state, cur, segLen, twist, 0);
     if (state.overflow) return;
+    order.push_back(n);
     cur = n;
   }
   out.tail = cur;
@@ -198,7 +267,8 @@ void buildFrom(BuildState& state, Bolt& out, const Vector3* points, int count, s
 
   std::vector<int> picks;
   PickDistinct(state.ctx, d, g, picks, wrappingProduct(e, f));
-  const std::vector<BoltNode*> nodes = chosenNodes(out.head, picks);
+  const std::vector<BoltNode*> nodes =
+      state.inOrder ? chosenNodes(order, picks) : chosenNodes(out.head, picks);
   for (int k = 0; k < d && !state.overflow; ++k) {
     const int pick = picks[std::size_t(k)];
     BoltNode* node = nodes[std::size_t(k)];
@@ -221,6 +291,7 @@ void BuildBolt(BuildState& state, Bolt& out, const PointList& points, std::int32
   std::vector<Vector3> copy(std::size_t(points.count()));
   for (int i = 0; i < points.count(); ++i) copy[std::size_t(i)] = points.get(i);
   buildFrom(state, out, copy.data(), points.count(), mode, segValue, twist, d, e);
+  keepLastRotation(state);
 }
 
 BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params) {

@@ -35,6 +35,15 @@ struct BuildState {
   NodeArena& arena;
   bool overflow = false;   // the node budget ran out; the result is discarded
   bool nonFinite = false;  // a node lies at a coordinate that is not finite; likewise
+  // The latest split's new node and spin draw. The scratch matrix is set from them once, as
+  // each public entry point below returns, to the rotation that split used (the contents
+  // every split leaving it there in turn would end with), instead of at every split.
+  const BoltNode* lastSplit = nullptr;
+  double lastSpin = 0.0;
+  // While true, ctx.chainOrder holds the chain being built in order: each split appends its
+  // node once the nodes before it are in, so node k of the chain is entry k. A zero-length
+  // segment passing its split on to the next one breaks that order and clears the flag.
+  bool inOrder = false;
 };
 
 // Builds one bolt (main chain and its branches) from points into out.

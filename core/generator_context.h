@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "matrix4x3.h"
 #include "node_block_pool.h"
@@ -16,6 +17,9 @@ struct GeneratorContext {
   RandomSource shapeRandom{0};   // every draw that shapes a path or places a branch end
   RandomSource branchRandom{0};  // every draw that chooses branch nodes
   Matrix4x3 scratch{};           // rotation of the midpoint displacement
+  // The nodes of the chain being built, in chain order (the generator's working list, kept
+  // between bolts so that its memory is reused: at most one pointer per node of a chain).
+  std::vector<BoltNode*> chainOrder;
   std::shared_ptr<NodeBlockPool> nodeBlocks = std::make_shared<NodeBlockPool>();
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "bolt_generator.h"
@@ -662,6 +663,84 @@ TEST(Degenerate, AZeroLengthSegmentPassesTheSplitToTheNextOne) {
     EXPECT_NE(e->next, f);
     EXPECT_EQ(e->next->next, f);
   }
+}
+
+TEST(Degenerate, BranchesHangFromTheChainsNodesInOrderAfterAZeroLengthPassOn) {
+  // Halves this short have squared lengths that underflow to zero some levels down, so their
+  // splits are passed on to the next piece, out of the order in which the nodes are made.
+  // Such a bolt has points that are not finite too, so BuildBolt keeps it to look at.
+  constexpr double kShort = 1e-158;
+  for (const int seed : {3, 8, 21}) {
+    GeneratorContext ctx;
+    ctx.shapeRandom.nextUnit(seed);
+    ctx.branchRandom.nextUnit(seed + 2);
+    Bolt bolt;
+    bolt.arena = std::make_unique<NodeArena>();
+    BuildState built{ctx, *bolt.arena};
+    PointList points;
+    points.append({0, 0, 0});
+    points.append({kShort, 0, 0});
+    BuildBolt(built, bolt, points, 1, 12.0, 0.3, 2, seed + 2);
+    ASSERT_FALSE(built.overflow);
+    // The same chain split by hand gives the piece count, a second source the picks.
+    GeneratorContext replay;
+    replay.shapeRandom.nextUnit(seed);
+    NodeArena arena;
+    BoltNode* a = arena.newNode({0, 0, 0});
+    link(a, arena.newNode({kShort, 0, 0}));
+    BuildState state{replay, arena};
+    const int f = SubdivideByLevel(state, a, 12, 0.3);
+    const int g = int((f - 2) * 0.75);
+    ASSERT_GE(g, 2);
+    replay.branchRandom.nextUnit(seed + 2);
+    std::vector<int> picks;
+    PickDistinct(replay, 2, g, picks, (seed + 2) * f);
+    const auto nodes = Chain(bolt);
+    bool passedOn = false;  // a piece that was left unsplit for having no length
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
+      passedOn =
+          passedOn ||
+          !(lengthOf(scale(subtract(nodes[i + 1]->position, nodes[i]->position), 0.5)) > 0.0);
+    ASSERT_TRUE(passedOn) << seed;
+    std::vector<bool> expected(nodes.size(), false);
+    // A chosen node whose distance to the end squares to zero gets no branch.
+    for (const int pick : picks)
+      expected[std::size_t(pick) + 1] =
+          squaredLength(subtract(bolt.tail->position, nodes[std::size_t(pick) + 1]->position)) >
+          0.0;
+    int branches = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      EXPECT_EQ(nodes[i]->branch != nullptr, expected[i]) << seed << " node " << i;
+      branches += expected[i] ? 1 : 0;
+    }
+    EXPECT_GT(branches, 0) << seed;
+  }
+}
+
+TEST(ScratchMatrix, EndsWithTheRotationOfTheLastSplit) {
+  // Ten units split into 16 pieces: the last of the 15 splits puts node 15 between nodes 14
+  // and 16, spun by the last of the 1 + 2 * 15 shape draws.
+  GeneratorContext ctx;
+  const BoltPtr bolt = GenerateBolt(ctx, TenUnits(0, 9));
+  ASSERT_TRUE(bolt);
+  const auto nodes = Chain(*bolt);
+  ASSERT_EQ(nodes.size(), 17u);
+  Matrix4x3 expected;
+  expected.setRotation(normalize(scale(subtract(nodes[16]->position, nodes[14]->position), 0.5)),
+                       kFullTurn * SeedValue(9, 31));
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(ctx.scratch.m[i][j], expected.m[i][j]) << i << j;
+
+  // A split on its own leaves its rotation there too.
+  NodeArena arena;
+  BoltNode* a = arena.newNode({0, 0, 0});
+  link(a, arena.newNode({0, 2, 0}));
+  BuildState state{ctx, arena};
+  const double u2 = SeedValue(9, 33);
+  ASSERT_EQ(SubdivideByLength(state, a, 1.0, 0.3), 2);
+  expected.setRotation({0, 1, 0}, kFullTurn * u2);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(ctx.scratch.m[i][j], expected.m[i][j]) << i << j;
 }
 
 }  // namespace
