@@ -302,23 +302,6 @@ bool ScanLwob(std::string_view bytes, LwobChunks& chunks, std::string& error) {
   return true;
 }
 
-bool LwobPolygonWalk::next(std::size_t& count, std::size_t& firstPoint) {
-  if (at_ >= data_.size()) return false;
-  count = GetU16(data_, at_);
-  firstPoint = count > 0 ? GetU16(data_, at_ + 2) : 0;
-  at_ += 2 + 2 * count;
-  const bool detail = std::int16_t(GetU16(data_, at_)) < 0;
-  at_ += detail ? 4 : 2;
-  return true;
-}
-
-bool LwobPointAtOrigin(std::string_view points, std::size_t point) {
-  // Plus or minus zero in each coordinate, as a comparison of the floats with 0 would find.
-  for (std::size_t i = 0; i < 3; ++i)
-    if ((GetU32(points, 12 * point + 4 * i) & 0x7FFFFFFFu) != 0) return false;
-  return true;
-}
-
 bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
   // Everything is checked before the object is touched, which is then filled in place: on
   // failure it is left as it was, and a reused object keeps its memory from read to read.

@@ -67,19 +67,38 @@ struct LwobChunks {
 bool ScanLwob(std::string_view bytes, LwobChunks& chunks, std::string& error);
 
 // The polygons of checked POLS data (LwobChunks::polygons) in file order: each one's vertex
-// count and first point number (0 when it has no vertex).
+// count and first point number (0 when it has no vertex). Inline: a render walks every
+// polygon of every frame file.
 class LwobPolygonWalk {
  public:
-  explicit LwobPolygonWalk(std::string_view checkedPolygons) : data_(checkedPolygons) {}
-  bool next(std::size_t& count, std::size_t& firstPoint);
+  explicit LwobPolygonWalk(std::string_view checkedPolygons)
+      : at_(reinterpret_cast<const unsigned char*>(checkedPolygons.data())),
+        end_(at_ + checkedPolygons.size()) {}
+  bool next(std::size_t& count, std::size_t& firstPoint) {
+    if (at_ >= end_) return false;
+    count = U16(at_);
+    firstPoint = count > 0 ? U16(at_ + 2) : 0;
+    at_ += 2 + 2 * count;
+    // A negative surface number is followed by the count of detail polygons.
+    at_ += (at_[0] & 0x80) ? 4 : 2;
+    return true;
+  }
 
  private:
-  std::string_view data_;
-  std::size_t at_ = 0;
+  static std::size_t U16(const unsigned char* p) { return (std::size_t(p[0]) << 8) | p[1]; }
+  const unsigned char* at_;
+  const unsigned char* end_;
 };
 
-// Whether point number point (below LwobChunks::pointCount()) of PNTS data lies at the origin.
-bool LwobPointAtOrigin(std::string_view points, std::size_t point);
+// Whether point number point (below LwobChunks::pointCount()) of PNTS data lies at the origin:
+// plus or minus zero in each coordinate, as comparing the floats with 0 would find.
+inline bool LwobPointAtOrigin(std::string_view points, std::size_t point) {
+  const auto* p = reinterpret_cast<const unsigned char*>(points.data()) + 12 * point;
+  // Big-endian: each coordinate's sign is the top bit of its first byte.
+  unsigned bits = 0;
+  for (int i = 0; i < 12; ++i) bits |= (i % 4 == 0) ? (p[i] & 0x7Fu) : p[i];
+  return bits == 0;
+}
 
 // Parses the bytes of an LWOB file (no message is made unless it fails). Unknown chunks are
 // skipped. Detail polygons (those after
