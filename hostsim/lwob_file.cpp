@@ -97,8 +97,10 @@ bool CheckPolygons(const LwobObject& object, std::string& error) {
 // The POLS records, checked against the point count without storing anything: how many
 // polygons and point numbers they hold. The message is made only on failure.
 bool CheckPolygonData(std::string_view data, std::size_t pointCount, std::size_t& polygons,
-                      std::size_t& vertices, std::string& error) {
+                      std::size_t& vertices, std::vector<std::uint32_t>& starts,
+                      std::string& error) {
   polygons = vertices = 0;
+  starts.clear();
   auto which = [&polygons] { return "POLS polygon " + std::to_string(polygons); };
   std::size_t p = 0;
   while (p < data.size()) {
@@ -106,6 +108,7 @@ bool CheckPolygonData(std::string_view data, std::size_t pointCount, std::size_t
       error = which() + " is cut off";
       return false;
     }
+    starts.push_back(std::uint32_t(p));
     const std::size_t count = GetU16(data, p);
     p += 2;
     if ((data.size() - p) / 2 < count + 1) {
@@ -296,7 +299,7 @@ bool ScanLwob(std::string_view bytes, LwobChunks& chunks, std::string& error) {
     }
   }
   if (!CheckPolygonData(found.polygons, found.pointCount(), found.polygonCount,
-                        found.vertexCount, error))
+                        found.vertexCount, found.polygonStarts, error))
     return false;
   chunks = std::move(found);
   return true;

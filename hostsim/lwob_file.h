@@ -9,7 +9,9 @@
 // message, and the object is left as it was.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -52,6 +54,16 @@ bool WriteLwob(const LwobObject& object, std::string& bytes, std::string& error)
 // numbers leave room to spare, and a frame's object is far smaller.
 inline constexpr std::size_t kMaxObjectFileBytes = 64u << 20;
 
+// One polygon record of checked POLS data: its point numbers where they stand in the file.
+struct LwobPolygonRecord {
+  std::size_t count = 0;                  // point numbers of the polygon
+  const unsigned char* points = nullptr;  // count big-endian 16-bit point numbers
+  std::int32_t surface = 1;               // 1-based; a detail polygon's sign taken off
+  std::size_t point(std::size_t k) const {
+    return (std::size_t(points[2 * k]) << 8) | points[2 * k + 1];
+  }
+};
+
 // The chunks of an LWOB file where they stand in its bytes (which must outlive it), found and
 // checked as ReadLwob checks them, without converting or copying a point or a polygon.
 struct LwobChunks {
@@ -59,45 +71,47 @@ struct LwobChunks {
   std::string_view polygons;  // POLS data, every record checked against the points
   std::size_t polygonCount = 0;
   std::size_t vertexCount = 0;  // point numbers of all polygons together
+  // Where each polygon's record starts in polygons: the records can then be read in any
+  // order, and none waits for the one before it to be read.
+  std::vector<std::uint32_t> polygonStarts;
   std::vector<std::string> surfaceNames;
   std::vector<std::string_view> surfaceChunks;
   std::size_t pointCount() const { return points.size() / 12; }
+  // Polygon i (below polygonCount), inline: a render reads every polygon of every frame file.
+  LwobPolygonRecord polygon(std::size_t i) const {
+    const auto* at = reinterpret_cast<const unsigned char*>(polygons.data()) + polygonStarts[i];
+    LwobPolygonRecord r;
+    r.count = (std::size_t(at[0]) << 8) | at[1];
+    r.points = at + 2;
+    const unsigned char* s = r.points + 2 * r.count;
+    const auto surface = std::int16_t(std::uint16_t((unsigned(s[0]) << 8) | s[1]));
+    r.surface = surface < 0 ? -std::int32_t(surface) : surface;
+    return r;
+  }
 };
 
 bool ScanLwob(std::string_view bytes, LwobChunks& chunks, std::string& error);
 
-// The polygons of checked POLS data (LwobChunks::polygons) in file order: each one's vertex
-// count and first point number (0 when it has no vertex). Inline: a render walks every
-// polygon of every frame file.
-class LwobPolygonWalk {
- public:
-  explicit LwobPolygonWalk(std::string_view checkedPolygons)
-      : at_(reinterpret_cast<const unsigned char*>(checkedPolygons.data())),
-        end_(at_ + checkedPolygons.size()) {}
-  bool next(std::size_t& count, std::size_t& firstPoint) {
-    if (at_ >= end_) return false;
-    count = U16(at_);
-    firstPoint = count > 0 ? U16(at_ + 2) : 0;
-    at_ += 2 + 2 * count;
-    // A negative surface number is followed by the count of detail polygons.
-    at_ += (at_[0] & 0x80) ? 4 : 2;
-    return true;
-  }
-
- private:
-  static std::size_t U16(const unsigned char* p) { return (std::size_t(p[0]) << 8) | p[1]; }
-  const unsigned char* at_;
-  const unsigned char* end_;
-};
-
 // Whether point number point (below LwobChunks::pointCount()) of PNTS data lies at the origin:
 // plus or minus zero in each coordinate, as comparing the floats with 0 would find.
 inline bool LwobPointAtOrigin(std::string_view points, std::size_t point) {
+  std::uint32_t w[3];
+  std::memcpy(w, points.data() + 12 * point, sizeof w);
+  // Every bit but the signs: in the file each coordinate's sign is the top bit of its first
+  // byte, which a little-endian load puts at bit 7.
+  const std::uint32_t magnitude =
+      std::endian::native == std::endian::little ? 0xFFFFFF7Fu : 0x7FFFFFFFu;
+  return ((w[0] | w[1] | w[2]) & magnitude) == 0;
+}
+
+// The coordinates of point number point (below LwobChunks::pointCount()) of PNTS data.
+inline void LwobPointCoordinates(std::string_view points, std::size_t point, float xyz[3]) {
   const auto* p = reinterpret_cast<const unsigned char*>(points.data()) + 12 * point;
-  // Big-endian: each coordinate's sign is the top bit of its first byte.
-  unsigned bits = 0;
-  for (int i = 0; i < 12; ++i) bits |= (i % 4 == 0) ? (p[i] & 0x7Fu) : p[i];
-  return bits == 0;
+  for (int i = 0; i < 3; ++i, p += 4) {
+    const std::uint32_t bits = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
+                               (std::uint32_t(p[2]) << 8) | p[3];
+    std::memcpy(&xyz[i], &bits, sizeof bits);
+  }
 }
 
 // Parses the bytes of an LWOB file (no message is made unless it fails). Unknown chunks are

@@ -341,7 +341,7 @@ int RunRenderCommand(int argc, char** argv) {
   StrikeReport strikes(scene, session->carriers(), std::move(targets));
   FrameObserver observe;
   if (!report.empty())
-    observe = [&](std::int32_t frame, std::size_t carrier, const LwobObject& object,
+    observe = [&](std::int32_t frame, std::size_t carrier, const LwobChunks& object,
                   const BoltCensus& census, const std::string& file) {
       strikes.record(frame, carrier, object, census,
                      o.out + file.substr(file.find_last_of('/')));

@@ -9,17 +9,18 @@ namespace {
 // next(count, firstPoint) gives the polygons in turn; atOrigin(point) tells a point at the
 // origin. Each chain that starts at such a point (other than point 0) is one bolt.
 template <class NextPolygon, class AtOrigin>
-std::size_t ChainsFromOrigin(std::size_t points, NextPolygon next, AtOrigin atOrigin) {
-  std::vector<bool> counted(points, false);
-  std::size_t bolts = 0, count = 0, first = 0;
-  while (next(count, first)) {
-    if (count == 0 || first == 0 || first >= points || counted[first]) continue;
-    if (atOrigin(first)) {
+void ChainsFromOrigin(BoltCensus& census, NextPolygon next, AtOrigin atOrigin) {
+  std::vector<bool> counted(census.points, false);
+  std::size_t count = 0, first = 0;
+  for (std::size_t i = 0; next(count, first); ++i) {
+    // The origin test first: few points pass it.
+    if (count == 0 || first == 0 || first >= census.points || !atOrigin(first)) continue;
+    census.originPolygons.push_back(i);
+    if (!counted[first]) {
       counted[first] = true;
-      ++bolts;
+      ++census.bolts;
     }
   }
-  return bolts;
 }
 
 }  // namespace
@@ -29,8 +30,8 @@ BoltCensus CountBolts(const LwobObject& object) {
   census.points = object.pointCount();
   census.polygons = object.polygons.size();
   std::size_t i = 0;
-  census.bolts = ChainsFromOrigin(
-      census.points,
+  ChainsFromOrigin(
+      census,
       [&](std::size_t& count, std::size_t& first) {
         if (i == object.polygons.size()) return false;
         const std::span<const std::uint16_t> points = object.polygonPoints(i++);
@@ -49,10 +50,16 @@ BoltCensus CountBolts(const LwobChunks& chunks) {
   BoltCensus census;
   census.points = chunks.pointCount();
   census.polygons = chunks.polygonCount;
-  LwobPolygonWalk walk(chunks.polygons);
-  census.bolts = ChainsFromOrigin(
-      census.points,
-      [&](std::size_t& count, std::size_t& first) { return walk.next(count, first); },
+  std::size_t i = 0;
+  ChainsFromOrigin(
+      census,
+      [&](std::size_t& count, std::size_t& first) {
+        if (i == chunks.polygonCount) return false;
+        const LwobPolygonRecord polygon = chunks.polygon(i++);
+        count = polygon.count;
+        first = polygon.count > 0 ? polygon.point(0) : 0;
+        return true;
+      },
       [&](std::size_t v) { return LwobPointAtOrigin(chunks.points, v); });
   return census;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "lwob_file.h"
 
@@ -14,6 +15,9 @@ struct BoltCensus {
   std::size_t bolts = 0;
   std::size_t points = 0;
   std::size_t polygons = 0;
+  // Every polygon (by number, in file order) whose first point is a point other than 0 at the
+  // origin: the start of a main chain, so the strike report follows chains from these alone.
+  std::vector<std::size_t> originPolygons;
 };
 
 BoltCensus CountBolts(const LwobObject& object);

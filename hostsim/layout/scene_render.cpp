@@ -120,7 +120,6 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
   const std::size_t total = range.count();
   const std::size_t every = total >= kProgressFrames ? (total + 9) / 10 : 0;
   std::vector<bool> noted(objects.size(), false);
-  LwobObject object;  // read into again and again, keeping its memory
   for (std::size_t n = 0; n < total; ++n) {
     const auto frame = std::int32_t(range.first + std::int64_t(n) * range.step);
     for (std::size_t k = 0; k < objects.size(); ++k) {
@@ -145,8 +144,8 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
       }
       std::string error;
       LwobChunks chunks;
-      // The object itself is made only for an observer: the census reads the file's bytes.
-      if (!ScanLwob(bytes, chunks, error) || (observe && !ReadLwob(bytes, object, error))) {
+      // Checked where it stands: neither the census nor an observer needs a copy of it.
+      if (!ScanLwob(bytes, chunks, error)) {
         result.problems.push_back(where() + ": " + *file + " is not a valid object file: " + error);
         continue;
       }
@@ -160,7 +159,7 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
       }
       copies.push_back(out);
       ++result.files;
-      if (observe) observe(frame, k, object, census, out);
+      if (observe) observe(frame, k, chunks, census, out);
     }
     ++result.frames;
     if (progress && every && (result.frames % every == 0 || result.frames == total)) {

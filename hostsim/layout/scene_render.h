@@ -46,7 +46,7 @@ struct RenderResult {
 // Told of every valid object file the render copied: the frame, the carrier's position in
 // session.carriers(), the object as read back with its census, and the name of the copy.
 using FrameObserver =
-    std::function<void(std::int32_t frame, std::size_t carrier, const LwobObject& object,
+    std::function<void(std::int32_t frame, std::size_t carrier, const LwobChunks& object,
                        const BoltCensus& census, const std::string& file)>;
 
 // outFolder must exist and be absolute or relative to the current (working) directory.

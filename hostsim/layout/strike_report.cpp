@@ -24,36 +24,25 @@ bool Near(const float* p, const tq::Vector3& v, double tolerance) {
          std::fabs(p[2] - v.z) <= tolerance;
 }
 
-bool AtOrigin(const float* p) {
-  return p[0] == 0.0f && p[1] == 0.0f && p[2] == 0.0f;
-}
-
-// The end point and surface number of every main chain, in file order.
-void MainChainEnds(const LwobObject& object, std::vector<StrikeReport::ChainEnd>& ends) {
+// The end point and surface number of every main chain, in file order: each runs from one of
+// the census's origin polygons through the two-point polygons that follow it, each starting
+// where the one before it ends, up to the next origin polygon.
+void MainChainEnds(const LwobChunks& file, const std::vector<std::size_t>& starts,
+                   std::vector<StrikeReport::ChainEnd>& ends) {
   ends.clear();
-  const std::size_t n = object.pointCount();
-  bool inChain = false;
-  std::uint16_t last = 0;
-  for (std::size_t i = 0; i < object.polygons.size(); ++i) {
-    const LwobPolygon& polygon = object.polygons[i];
-    if (polygon.count != 2 || std::size_t(polygon.first) + 2 > object.vertices.size()) {
-      inChain = false;
-      continue;
+  const std::size_t n = file.pointCount();
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const std::size_t stop = k + 1 < starts.size() ? starts[k + 1] : file.polygonCount;
+    const LwobPolygonRecord start = file.polygon(starts[k]);
+    if (start.count != 2 || start.point(1) >= n) continue;
+    std::size_t last = start.point(1);
+    ends.push_back({last, start.surface, {0.0f, 0.0f, 0.0f}});
+    for (std::size_t i = starts[k] + 1; i < stop; ++i) {
+      const LwobPolygonRecord polygon = file.polygon(i);
+      if (polygon.count != 2 || polygon.point(0) != last || polygon.point(1) >= n) break;
+      last = polygon.point(1);
+      ends.back().point = last;
     }
-    const std::uint16_t* p = &object.vertices[polygon.first];
-    if (p[0] >= n || p[1] >= n) {
-      inChain = false;
-      continue;
-    }
-    if (p[0] != 0 && AtOrigin(&object.points[3 * std::size_t(p[0])])) {
-      ends.push_back({p[1], polygon.surface});
-      inChain = true;
-    } else if (inChain && p[0] == last) {
-      ends.back().point = p[1];
-    } else {
-      inChain = false;
-    }
-    last = p[1];
   }
 }
 
@@ -81,7 +70,7 @@ std::int32_t StrikeReport::surfaceIndex(const std::string& name) {
   return std::int32_t(surfaces_.size() - 1);
 }
 
-void StrikeReport::record(std::int32_t frame, std::size_t carrier, const LwobObject& object,
+void StrikeReport::record(std::int32_t frame, std::size_t carrier, const LwobChunks& object,
                           const BoltCensus& census, const std::string& file) {
   if (carrier >= carriers_.size() || carrier >= targets_.size()) return;
   StrikeRecord r;
@@ -108,7 +97,9 @@ void StrikeReport::record(std::int32_t frame, std::size_t carrier, const LwobObj
   const tq::Vector3 source = place(carriers_[carrier], &axes);
 
   std::vector<ChainEnd>& ends = ends_;
-  MainChainEnds(object, ends);
+  MainChainEnds(object, census.originPolygons, ends);
+  // Every target is compared with every end: each end's coordinates are read once.
+  for (ChainEnd& end : ends) LwobPointCoordinates(object.points, end.point, end.at);
   std::vector<bool>& taken = taken_;
   taken.assign(ends.size(), false);
   std::vector<std::pair<std::size_t, LWItemID>>& hits = hits_;  // chain number, target
@@ -119,7 +110,7 @@ void StrikeReport::record(std::int32_t frame, std::size_t carrier, const LwobObj
     const tq::Vector3 local{Dot(d, axes.right), Dot(d, axes.up), Dot(d, axes.forward)};
     const double tolerance = Tolerance(local);
     for (std::size_t e = 0; e < ends.size(); ++e) {
-      if (taken[e] || !Near(&object.points[3 * ends[e].point], local, tolerance)) continue;
+      if (taken[e] || !Near(ends[e].at, local, tolerance)) continue;
       taken[e] = true;
       hits.push_back({e, target});
       break;

@@ -42,7 +42,7 @@ class StrikeReport {
   StrikeReport(const Scene& scene, std::vector<LWItemID> carriers,
                std::vector<std::vector<LWItemID>> targets);
 
-  void record(std::int32_t frame, std::size_t carrier, const LwobObject& object,
+  void record(std::int32_t frame, std::size_t carrier, const LwobChunks& object,
               const BoltCensus& census, const std::string& file);
 
   const std::vector<StrikeRecord>& records() const { return records_; }
@@ -54,6 +54,7 @@ class StrikeReport {
   struct ChainEnd {
     std::size_t point;
     std::int32_t surface;
+    float at[3];  // the point's coordinates
   };
 
  private:

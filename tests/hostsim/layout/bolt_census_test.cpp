@@ -58,6 +58,7 @@ TEST(BoltCensus, TheFileBytesAndTheObjectReadWholeGiveOneCount) {
     std::vector<float> xyz;
     std::vector<Record> records;
     std::size_t bolts;
+    std::vector<std::size_t> origins = {};  // when given: the polygons starting at the origin
   };
   const std::vector<Case> cases = {
       {"two chains from the origin", {0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 2, 2, 2},
@@ -66,7 +67,7 @@ TEST(BoltCensus, TheFileBytesAndTheObjectReadWholeGiveOneCount) {
       {"minus zero is the origin too", {0, 0, 0, -0.0f, 0, -0.0f, 1, 1, 1}, {{{1, 2}}}, 1},
       {"a NaN coordinate is not", {0, 0, 0, nan, 0, 0, 1, 1, 1}, {{{1, 2}}}, 0},
       {"a point starting two chains counts once", {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2},
-       {{{1, 2}}, {{1, 3}}}, 1},
+       {{{1, 2}}, {{1, 3}}}, 1, {0, 1}},
       {"chains off the origin are branches", {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2},
        {{{1, 2}}, {{2, 3}}}, 1},
       {"detail polygons are walked past", {0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0},
@@ -84,9 +85,13 @@ TEST(BoltCensus, TheFileBytesAndTheObjectReadWholeGiveOneCount) {
     const BoltCensus fromBytes = tqhost::CountBolts(chunks);
     const BoltCensus fromObject = tqhost::CountBolts(object);
     EXPECT_EQ(fromBytes.bolts, c.bolts);
+    if (!c.origins.empty()) {
+      EXPECT_EQ(fromBytes.originPolygons, c.origins);
+    }
     EXPECT_EQ(fromObject.bolts, c.bolts);
     EXPECT_EQ(fromBytes.points, fromObject.points);
     EXPECT_EQ(fromBytes.polygons, fromObject.polygons);
+    EXPECT_EQ(fromBytes.originPolygons, fromObject.originPolygons);
   }
 }
 
