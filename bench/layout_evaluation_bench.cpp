@@ -8,6 +8,11 @@
 //                           host's read-backs, census and output files, the run's flush)
 //                           against generating the same bolts and one raw write of the same
 //                           bytes per frame; goal 1.3.
+//   FileCallsVsFloor        the same bolts generated, then only the file work a render keeps
+//                           for safety, on the frame's bytes: the module's safe replacement
+//                           of its file, the host's read-back through one handle and its
+//                           placement under the output name; against the same floor. No goal:
+//                           it is what RenderVsFloor cannot go below while that work stays.
 //   RenderManyCarriers      one frame of 500 and 5000 carrying objects with 5 items each (25000
 //                           for 5000): well under a second.
 //   FullFileVsBuildingEveryBolt  a frame whose file fills up against building every bolt
@@ -29,7 +34,9 @@
 #include "layout_session.h"
 #include "lwob_builder.h"
 #include "module_state.h"
+#include "file_status.h"
 #include "paired_ratio.h"
+#include "place_file.h"
 #include "scene_parser.h"
 #include "scene_render.h"
 #include "scratch_folder.h"
@@ -220,6 +227,38 @@ void BM_RenderVsFloor(benchmark::State& state) {
   Report(state, e.bytes);
 }
 
+void BM_FileCallsVsFloor(benchmark::State& state) {
+  const int n = int(state.range(0));
+  Evaluation e(n);
+  if (!e.session || e.bytes.empty()) {
+    state.SkipWithError("the module could not be run");
+    return;
+  }
+  tq::GeneratorContext ctx;
+  const std::string work = tqbench::ScratchFolder() + "/work.lwo";
+  const std::string out = tqbench::ScratchFolder() + "/placed.lwo";
+  const std::string path = tqbench::ScratchFolder() + "/direct.lwo";
+  std::string bytes, why;
+  tqbench::RunPaired(
+      state, 0.0,
+      [&] {
+        for (int f = 1; f <= kRenderFrames; ++f) {
+          benchmark::DoNotOptimize(GenerateAll(ctx, n, f));
+          tq::ReplaceFile(work, e.bytes, tq::FileMode::Binary, tq::Flush::NotNow);
+          benchmark::DoNotOptimize(
+              tqhost::ReadFileWithStatus(work, bytes, tqhost::kMaxObjectFileBytes, why));
+          benchmark::DoNotOptimize(tqhost::PlaceFile(work, out, bytes, why));
+        }
+      },
+      [&] {
+        for (int f = 1; f <= kRenderFrames; ++f) {
+          benchmark::DoNotOptimize(GenerateAll(ctx, n, f));
+          benchmark::DoNotOptimize(DirectWrite(path, e.bytes));
+        }
+      });
+  Report(state, e.bytes);
+}
+
 // One frame of a scene of many carrying objects, each striking one of its own targets: the
 // host finds every carrier and item by its identifier, so the frame grows with the scene,
 // not with its square.
@@ -302,6 +341,14 @@ BENCHMARK(BM_FullFileVsBuildingEveryBolt)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(tqbench::kPairedRepetitions)
     ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_FileCallsVsFloor)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
+
 BENCHMARK(BM_RenderVsFloor)
     ->Arg(1)
     ->Arg(10)

@@ -1,7 +1,8 @@
 // A measured piece of work and its floor timed in turn within each iteration (the one that
 // goes first alternates), so both see the same machine: on a busy machine only their ratio
 // means something. Counters: "ratio" (measured time / floor time over the whole run) and
-// "goal" (the ratio the measured code should stay at or below).
+// "goal" (the ratio the measured code should stay at or below; none is shown for a goal of 0,
+// a pairing that only tells where a limit lies).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -30,7 +31,7 @@ void RunPaired(benchmark::State& state, double goal, Measured&& measured, Floor&
     measuredFirst = !measuredFirst;
   }
   state.counters["ratio"] = double(measuredTime.count()) / double(floorTime.count());
-  state.counters["goal"] = goal;
+  if (goal > 0) state.counters["goal"] = goal;
 }
 
 // Every paired benchmark runs this many times; the median is the figure to read.
