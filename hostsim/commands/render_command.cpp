@@ -346,7 +346,7 @@ int RunRenderCommand(int argc, char** argv) {
       strikes.record(frame, carrier, object, census,
                      o.out + file.substr(file.find_last_of('/')));
     };
-  const RenderResult result = RenderFrames(*session, range, out, runStart, stderr, observe);
+  RenderResult result = RenderFrames(*session, range, out, runStart, stderr, observe);
   if (!saveScene.empty()) {
     session->saveScene();
     if (!MakeParentFolders(saveScene, error) || !SaveSceneFile(saveScene, scene, error))
@@ -360,7 +360,8 @@ int RunRenderCommand(int argc, char** argv) {
   session.reset();  // shutdown writes default.tqo
 
   std::size_t pictures = 0;
-  if (o.preview && !WriteRenderPreviews(scene, range, rendered, out, o.view, pictures, error))
+  if (o.preview && !WriteRenderPreviews(scene, range, rendered, out, result.placed, o.view,
+                                        pictures, result.problems, error))
     return Fail(1, error);
 
   if (!report.empty()) {

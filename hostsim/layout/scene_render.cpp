@@ -113,7 +113,6 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
                           std::FILE* progress, const FrameObserver& observe) {
   RenderResult result;
   FreshFiles fresh(runStart);
-  std::vector<std::string> copies;
   const std::vector<LWItemID> objects = session.carriers();
   const std::vector<std::string> stems = OutputStems(session);
   const int digits = FrameDigits(session.host().scene(), range);
@@ -157,7 +156,7 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
         result.problems.push_back(where() + ": cannot write " + out + ": " + why);
         continue;
       }
-      copies.push_back(out);
+      result.placed.push_back(out);
       ++result.files;
       if (observe) observe(frame, k, chunks, census, out);
     }
@@ -169,7 +168,7 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
     }
   }
   std::string error;
-  if (!FlushFiles(copies, error)) result.problems.push_back(error);
+  if (!FlushFiles(result.placed, error)) result.problems.push_back(error);
   return result;
 }
 

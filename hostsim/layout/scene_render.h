@@ -40,11 +40,12 @@ struct RenderResult {
   std::size_t points = 0;
   // One line each: a file missing, stale, damaged or not copied, or the copies not flushed.
   std::vector<std::string> problems;
+  std::vector<std::string> placed;  // every output file this run wrote, in the order written
   std::vector<std::string> notes;     // frames for which the module named no file
 };
 
-// Told of every valid object file the render copied: the frame, the carrier's position in
-// session.carriers(), the object as read back with its census, and the name of the copy.
+// Told of every valid object file the render placed: the frame, the carrier's position in
+// session.carriers(), the file's checked chunks with its census, and the output name.
 using FrameObserver =
     std::function<void(std::int32_t frame, std::size_t carrier, const LwobChunks& object,
                        const BoltCensus& census, const std::string& file)>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "core/file_io.h"
 #include "frame_file_names.h"
@@ -16,16 +17,21 @@ namespace tqhost {
 namespace {
 
 PreviewDrawing DrawFrame(const Scene& scene, std::int32_t frame, int digits,
-                         const std::vector<RenderedObject>& objects, const std::string& out) {
+                         const std::vector<RenderedObject>& objects, const std::string& out,
+                         const std::set<std::string>& placed, std::vector<std::string>& problems) {
   PreviewDrawing drawing;
   for (const RenderedObject& o : objects) {
     const SceneItem* item = scene.find(o.object);
-    std::string bytes, error;
+    const std::string file = out + "/" + FrameFileName(o.stem, frame, digits, ".lwo");
+    if (!item || !placed.count(file)) continue;
+    std::string bytes, why;
     LwobObject object;
-    if (!item || !tq::ReadWholeFile(out + "/" + FrameFileName(o.stem, frame, digits, ".lwo"), bytes,
-                                   kMaxObjectFileBytes) ||
-        !ReadLwob(bytes, object, error))
+    if (!tq::ReadWholeFile(file, bytes, kMaxObjectFileBytes, why) ||
+        !ReadLwob(bytes, object, why)) {
+      problems.push_back("the preview of frame " + std::to_string(frame) + " is drawn without " +
+                         file + ": " + why);
       continue;
+    }
     const Pose pose = SampleMotion(item->keys, frame);
     const Axes axes = AxesOf(pose.heading, pose.pitch, pose.bank);
     tq::Matrix4x3 placement;
@@ -50,13 +56,16 @@ std::vector<std::int32_t> FramesOf(const FrameRange& range) {
 
 bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
                          const std::vector<RenderedObject>& objects, const std::string& out,
-                         ViewKind view, std::size_t& pictures, std::string& error) {
+                         const std::vector<std::string>& placed, ViewKind view,
+                         std::size_t& pictures, std::vector<std::string>& problems,
+                         std::string& error) {
   pictures = 0;
+  const std::set<std::string> written(placed.begin(), placed.end());
   const std::vector<std::int32_t> frames = FramesOf(range);
   const int digits = FrameDigits(scene, range);
   std::vector<PreviewDrawing> drawings;
   drawings.reserve(frames.size());
-  for (std::int32_t f : frames) drawings.push_back(DrawFrame(scene, f, digits, objects, out));
+  for (std::int32_t f : frames) drawings.push_back(DrawFrame(scene, f, digits, objects, out, written, problems));
 
   // One fit over the whole range, so that the frames line up.
   tq::Vector3 lo{0, 0, 0}, hi{0, 0, 0};

@@ -295,5 +295,37 @@ TEST(RenderPreview, AFramesPictureDrawsEveryEdgeOfThatFramesObjectFiles) {
   std::filesystem::remove_all(folder);
 }
 
+// A frame the run could not place is drawn without that object, even where a file of the name
+// stands from an earlier run: the preview never shows another run's bolt as this one's.
+TEST(RenderPreview, AnEarlierRunsFileIsNeverDrawn) {
+  const std::string folder = tqtest::MakeTempFolder("tq-render-preview-stale-");
+  ASSERT_FALSE(folder.empty());
+  const std::string out = folder + "/out";
+  const std::vector<std::string> render = {"render", TQ_SOURCE_DIR "/examples/storm.scene",
+                                           "--frames", "1-2", "--preview", "--out", out,
+                                           "--workdir"};
+  std::filesystem::create_directories(folder + "/good");
+  std::vector<std::string> first = render;
+  first.push_back(folder + "/good");
+  ASSERT_EQ(tqtest::RunProgram(TQ_THUNDERQUILL, first, folder).status, 0);
+  std::string svg;
+  ASSERT_TRUE(tq::ReadWholeFile(out + "/preview.0001.svg", svg, 64u << 20));
+  ASSERT_GT(CheckXml(svg).lines, 0);
+
+  // Folders stand at the names the module writes, so no frame of this run is placed.
+  for (const char* name : {"storm_all.lwo", "storm_near.lwo", "storm_one.lwo"})
+    std::filesystem::create_directories(folder + "/blocked/" + name);
+  std::vector<std::string> second = render;
+  second.push_back(folder + "/blocked");
+  const tqtest::ProgramRun run = tqtest::RunProgram(TQ_THUNDERQUILL, second, folder);
+  EXPECT_EQ(run.status, 1) << run.output;
+  ASSERT_TRUE(tq::ReadWholeFile(out + "/preview.0001.svg", svg, 64u << 20));
+  const XmlCheck x = CheckXml(svg);
+  EXPECT_TRUE(x.wellFormed);
+  EXPECT_EQ(x.lines, 0);
+  EXPECT_GT(x.circles, 0);  // the items are still marked
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace tqhost
