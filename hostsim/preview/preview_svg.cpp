@@ -123,11 +123,11 @@ std::string WritePreviewSvg(const PreviewDrawing& drawing, const PreviewView& vi
 
 bool WritePreviewSvgFile(const std::string& path, const PreviewDrawing& drawing,
                          const PreviewView& view, const PreviewFit& fit, const std::string& title,
-                         std::string& why) {
+                         std::string& why, tq::Flush flush) {
   tq::FileReplacement file(path, tq::FileMode::Binary);
   StreamPreviewSvg(drawing, view, fit, title,
                    [&file](std::string_view piece) { file.write(piece); });
-  return file.commit(why);
+  return file.commit(why, flush);
 }
 
 }  // namespace tqhost

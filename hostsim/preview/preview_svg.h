@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_io.h"
 #include "preview_drawing.h"
 #include "preview_view.h"
 
@@ -26,10 +27,10 @@ void StreamPreviewSvg(const PreviewDrawing& drawing, const PreviewView& view,
                       const PreviewFit& fit, const std::string& title,
                       const std::function<void(std::string_view)>& sink);
 // Streams the picture into the file at path the safe way (tq::FileReplacement); false with
-// the system's reason.
+// the system's reason. A caller writing many pictures flushes them together afterwards.
 bool WritePreviewSvgFile(const std::string& path, const PreviewDrawing& drawing,
                          const PreviewView& view, const PreviewFit& fit, const std::string& title,
-                         std::string& why);
+                         std::string& why, tq::Flush flush = tq::Flush::ToDisk);
 
 // Text safe inside XML character data and attribute values, and valid UTF-8 (ValidUtf8).
 std::string XmlEscape(const std::string& text);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/file_io.h"
+#include "flush_files.h"
 #include "frame_file_names.h"
 #include "lwob_file.h"
 #include "preview_object.h"
@@ -60,12 +61,12 @@ bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
                          std::size_t& pictures, std::vector<std::string>& problems,
                          std::string& error) {
   pictures = 0;
-  const std::set<std::string> written(placed.begin(), placed.end());
+  const std::set<std::string> placedFiles(placed.begin(), placed.end());
   const std::vector<std::int32_t> frames = FramesOf(range);
   const int digits = FrameDigits(scene, range);
   std::vector<PreviewDrawing> drawings;
   drawings.reserve(frames.size());
-  for (std::int32_t f : frames) drawings.push_back(DrawFrame(scene, f, digits, objects, out, written, problems));
+  for (std::int32_t f : frames) drawings.push_back(DrawFrame(scene, f, digits, objects, out, placedFiles, problems));
 
   // One fit over the whole range, so that the frames line up.
   tq::Vector3 lo{0, 0, 0}, hi{0, 0, 0};
@@ -82,12 +83,15 @@ bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
   for (const PreviewDrawing& d : drawings) fit.include(projection, d);
 
   std::vector<PreviewFrame> pageFrames;
+  // Put on disk together at the end, as the render's frame files are, not one by one.
+  std::vector<std::string> written;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const std::int32_t f = frames[i];
     const std::string name = FrameFileName("preview", f, digits, ".svg");
     std::string why;
-    if (!WritePreviewSvgFile(out + "/" + name, drawings[i], projection, fit,
-                             "frame " + std::to_string(f), why)) {
+    written.push_back(out + "/" + name);
+    if (!WritePreviewSvgFile(written.back(), drawings[i], projection, fit,
+                             "frame " + std::to_string(f), why, tq::Flush::NotNow)) {
       error = "cannot write " + out + "/" + name + ": " + why;
       return false;
     }
@@ -97,11 +101,12 @@ bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
   const std::string page =
       WritePreviewPage("Thunderquill preview", pageFrames, scene.framesPerSecond);
   std::string why;
-  if (!tq::ReplaceFile(out + "/index.html", page, tq::FileMode::Binary, why)) {
+  if (!tq::ReplaceFile(out + "/index.html", page, tq::FileMode::Binary, why, tq::Flush::NotNow)) {
     error = "cannot write " + out + "/index.html: " + why;
     return false;
   }
-  return true;
+  written.push_back(out + "/index.html");
+  return FlushFiles(written, error);
 }
 
 }  // namespace tqhost
