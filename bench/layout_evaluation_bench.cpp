@@ -239,6 +239,12 @@ void BM_FileCallsVsFloor(benchmark::State& state) {
   const std::string out = tqbench::ScratchFolder() + "/placed.lwo";
   const std::string path = tqbench::ScratchFolder() + "/direct.lwo";
   std::string bytes, why;
+  if (!tq::ReplaceFile(work, e.bytes, tq::FileMode::Binary, tq::Flush::NotNow) ||
+      !tqhost::ReadFileWithStatus(work, bytes, tqhost::kMaxObjectFileBytes, why) ||
+      bytes != e.bytes || tqhost::PlaceFile(work, out, bytes, why) == tqhost::Placement::Failed) {
+    state.SkipWithError(("the file work cannot be done here: " + why).c_str());
+    return;
+  }
   tqbench::RunPaired(
       state, 0.0,
       [&] {
