@@ -3,10 +3,10 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "bounded_read.h"
 #include "file_status.h"
 
 namespace tqhost {
@@ -51,38 +51,23 @@ std::optional<FileStatus> ReadFileWithStatus(const std::string& path, std::strin
     why = std::strerror(errno);
   else
     status = StatusOf(info, why);
-  if (status && status->size > maxBytes) {
-    why = "larger than " + std::to_string(maxBytes) + " bytes";
-    status.reset();
-  }
   std::string data;
-  // One byte more than the status gave, so a file as long as it said ends in the first read
-  // and one that grew since is told; never more than one byte past the bound.
-  const std::size_t want = status ? std::size_t(status->size) + 1 : 0;
-  data.resize(want);
-  std::size_t got = 0;
-  while (status) {
-    const ssize_t n = read(fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::strerror(errno);
+  if (status) {
+    const BoundedRead end =
+        ReadBounded(status->size, maxBytes, data, [fd](char* into, std::size_t room) {
+          ssize_t n = 0;
+          do n = read(fd, into, room);
+          while (n < 0 && errno == EINTR);
+          return static_cast<long long>(n);
+        });
+    if (end != BoundedRead::Whole) {
+      why = end == BoundedRead::TooLarge ? TooLargeText(maxBytes) : std::strerror(errno);
       status.reset();
-      break;
     }
-    got += std::size_t(n);
-    if (got > maxBytes) {
-      why = "larger than " + std::to_string(maxBytes) + " bytes";
-      status.reset();
-      break;
-    }
-    // A short read of a regular file as long as its status said is its end.
-    if (n == 0 || got == status->size) break;
-    if (got == data.size()) data.resize(std::min(data.size() * 2, maxBytes + 1));
   }
   close(fd);
   if (!status) return std::nullopt;
-  data.resize(got);
-  status->size = got;
+  status->size = data.size();
   bytes.swap(data);
   return status;
 }

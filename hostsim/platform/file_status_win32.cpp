@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "bounded_read.h"
 #include "file_status.h"
 #include "system_error_text.h"
 
@@ -59,36 +59,23 @@ std::optional<FileStatus> ReadFileWithStatus(const std::string& path, std::strin
     return std::nullopt;
   }
   std::optional<FileStatus> status = StatusOfHandle(h, why);
-  if (status && status->size > maxBytes) {
-    why = "larger than " + std::to_string(maxBytes) + " bytes";
-    status.reset();
-  }
   std::string data;
-  // One byte more than the status gave, so a file that grew since is told.
-  data.resize(status ? std::size_t(status->size) + 1 : 0);
-  std::size_t got = 0;
-  while (status) {
-    const std::size_t room = data.size() - got;
-    DWORD n = 0;
-    if (!ReadFile(h, data.data() + got, DWORD(room > (1u << 30) ? (1u << 30) : room), &n,
-                  nullptr)) {
-      why = LastErrorText();
+  if (status) {
+    const BoundedRead end =
+        ReadBounded(status->size, maxBytes, data, [h](char* into, std::size_t room) {
+          DWORD n = 0;
+          if (!ReadFile(h, into, DWORD(room > (1u << 30) ? (1u << 30) : room), &n, nullptr))
+            return -1LL;
+          return static_cast<long long>(n);
+        });
+    if (end != BoundedRead::Whole) {
+      why = end == BoundedRead::TooLarge ? TooLargeText(maxBytes) : LastErrorText();
       status.reset();
-      break;
     }
-    got += n;
-    if (got > maxBytes) {
-      why = "larger than " + std::to_string(maxBytes) + " bytes";
-      status.reset();
-      break;
-    }
-    if (n == 0 || got == status->size) break;
-    if (got == data.size()) data.resize(std::min(data.size() * 2, maxBytes + 1));
   }
   CloseHandle(h);
   if (!status) return std::nullopt;
-  data.resize(got);
-  status->size = got;
+  status->size = data.size();
   bytes.swap(data);
   return status;
 }

@@ -35,15 +35,14 @@ Placement PlaceFile(const std::string& from, const std::string& to, std::string_
                     std::string& why) {
   namespace fs = std::filesystem;
   // Already there under that name: a rename onto the same file would leave the link behind.
-  // from is a file just renamed into place, so no other name links to it yet: only the same
-  // name in the same folder can be it, and the folders are asked only when the names match.
+  // from is a file just renamed into place, so no other name links to it yet: only a name
+  // that matches from's (ignoring case, for file systems that do) can be it, and only then is
+  // the file system asked.
   if (SameName(NameOf(from), NameOf(to))) {
-    const fs::path a(from), b(to);
-    if (a.lexically_normal() == b.lexically_normal()) return Placement::Linked;
+    if (fs::path(from).lexically_normal() == fs::path(to).lexically_normal())
+      return Placement::Linked;
     std::error_code same;
-    const fs::path fa = a.has_parent_path() ? a.parent_path() : fs::path(".");
-    const fs::path fb = b.has_parent_path() ? b.parent_path() : fs::path(".");
-    if (fs::equivalent(fa, fb, same)) return Placement::Linked;
+    if (fs::equivalent(from, to, same)) return Placement::Linked;
   }
   // One name per output file: the output folder's lock keeps other runs away from it.
   const std::string temp = to + kPlaceSuffix;

@@ -9,8 +9,8 @@
 // The link is only sound for a file that is never written into again: the Layout module
 // replaces its object file every frame by renaming a new one over it, so the linked name
 // keeps the frame's bytes whatever the module does next. For the same reason from has no
-// other name than its own when it is placed, so to is taken to be from itself only when it
-// has from's name (ignoring case) in from's folder.
+// other name than its own when it is placed, so the file system is asked whether to is from
+// itself only when to's name matches from's (ignoring case).
 #pragma once
 
 #include <string>

@@ -106,5 +106,18 @@ TEST_F(PlaceFileTest, TheSameNameIsAlreadyPlaced) {
   EXPECT_FALSE(fs::exists(from + kPlaceSuffix));
 }
 
+// Names that differ only in case: one file where case is ignored, two where it is not; either
+// way the output name ends up holding the module's bytes.
+TEST_F(PlaceFileTest, ANameDifferingOnlyInCaseIsPlacedUnlessItIsTheSameFile) {
+  const std::string from = file("out/Frame.lwo");
+  const std::string to = file("out/frame.lwo");
+  Write(from, "frame one");
+  std::string why;
+  EXPECT_NE(PlaceFile(from, to, "frame one", why), Placement::Failed) << why;
+  EXPECT_EQ(Read(to), "frame one");
+  EXPECT_EQ(Read(from), "frame one");
+  EXPECT_FALSE(fs::exists(to + kPlaceSuffix));
+}
+
 }  // namespace
 }  // namespace tqhost
