@@ -116,9 +116,9 @@ void BM_ReportVsRender(benchmark::State& state) {
         tqhost::StrikeReport report(r.scene, r.session->carriers(), targets);
         const tqhost::RenderResult result = tqhost::RenderFrames(
             *r.session, r.frames, r.out, 0, nullptr,
-            [&](std::int32_t frame, std::size_t carrier, const tqhost::LwobChunks& object,
+            [&](std::int32_t frame, std::size_t carrier, const tqhost::LwobChunks& chunks,
                 const tqhost::BoltCensus& census, const std::string& name) {
-              report.record(frame, carrier, object, census, name);
+              report.record(frame, carrier, chunks, census, name);
             });
         const tqhost::ReportContents contents{"bench.scene", r.frames, &report, &warnings,
                                               &result.problems};

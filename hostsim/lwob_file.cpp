@@ -26,28 +26,16 @@ void PutFloat(std::string& out, float f) {
   PutU32(out, bits);
 }
 
-// One load and a byte swap where the machine is little-endian, which the compiler turns into
-// a single instruction: a frame's file is read back whole every frame.
 std::uint16_t GetU16(std::string_view b, std::size_t at) {
-  std::uint16_t v = 0;
-  std::memcpy(&v, b.data() + at, sizeof v);
-  if constexpr (std::endian::native == std::endian::little) v = std::uint16_t((v >> 8) | (v << 8));
-  return v;
+  return LwobU16(b.data() + at);
 }
 
 std::uint32_t GetU32(std::string_view b, std::size_t at) {
-  std::uint32_t v = 0;
-  std::memcpy(&v, b.data() + at, sizeof v);
-  if constexpr (std::endian::native == std::endian::little)
-    v = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-  return v;
+  return LwobU32(b.data() + at);
 }
 
 float GetFloat(std::string_view b, std::size_t at) {
-  const std::uint32_t bits = GetU32(b, at);
-  float f = 0;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
+  return std::bit_cast<float>(GetU32(b, at));
 }
 
 // Appends a chunk with its header and the pad byte after odd data.

@@ -54,14 +54,29 @@ bool WriteLwob(const LwobObject& object, std::string& bytes, std::string& error)
 // numbers leave room to spare, and a frame's object is far smaller.
 inline constexpr std::size_t kMaxObjectFileBytes = 64u << 20;
 
+// The big-endian numbers of an LWOB file at p: one load and, on a little-endian machine, a
+// byte swap the compiler makes one instruction, as a frame's file is read back every frame.
+inline std::uint16_t LwobU16(const void* p) {
+  std::uint16_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = std::uint16_t((v >> 8) | (v << 8));
+  return v;
+}
+
+inline std::uint32_t LwobU32(const void* p) {
+  std::uint32_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::little)
+    v = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+  return v;
+}
+
 // One polygon record of checked POLS data: its point numbers where they stand in the file.
 struct LwobPolygonRecord {
   std::size_t count = 0;                  // point numbers of the polygon
   const unsigned char* points = nullptr;  // count big-endian 16-bit point numbers
   std::int32_t surface = 1;               // 1-based; a detail polygon's sign taken off
-  std::size_t point(std::size_t k) const {
-    return (std::size_t(points[2 * k]) << 8) | points[2 * k + 1];
-  }
+  std::size_t point(std::size_t k) const { return LwobU16(points + 2 * k); }
 };
 
 // The chunks of an LWOB file where they stand in its bytes (which must outlive it), found and
@@ -81,10 +96,9 @@ struct LwobChunks {
   LwobPolygonRecord polygon(std::size_t i) const {
     const auto* at = reinterpret_cast<const unsigned char*>(polygons.data()) + polygonStarts[i];
     LwobPolygonRecord r;
-    r.count = (std::size_t(at[0]) << 8) | at[1];
+    r.count = LwobU16(at);
     r.points = at + 2;
-    const unsigned char* s = r.points + 2 * r.count;
-    const auto surface = std::int16_t(std::uint16_t((unsigned(s[0]) << 8) | s[1]));
+    const auto surface = std::int16_t(LwobU16(r.points + 2 * r.count));
     r.surface = surface < 0 ? -std::int32_t(surface) : surface;
     return r;
   }
@@ -106,12 +120,8 @@ inline bool LwobPointAtOrigin(std::string_view points, std::size_t point) {
 
 // The coordinates of point number point (below LwobChunks::pointCount()) of PNTS data.
 inline void LwobPointCoordinates(std::string_view points, std::size_t point, float xyz[3]) {
-  const auto* p = reinterpret_cast<const unsigned char*>(points.data()) + 12 * point;
-  for (int i = 0; i < 3; ++i, p += 4) {
-    const std::uint32_t bits = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-                               (std::uint32_t(p[2]) << 8) | p[3];
-    std::memcpy(&xyz[i], &bits, sizeof bits);
-  }
+  for (std::size_t i = 0; i < 3; ++i)
+    xyz[i] = std::bit_cast<float>(LwobU32(points.data() + 12 * point + 4 * i));
 }
 
 // Parses the bytes of an LWOB file (no message is made unless it fails). Unknown chunks are

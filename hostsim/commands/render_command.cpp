@@ -341,9 +341,9 @@ int RunRenderCommand(int argc, char** argv) {
   StrikeReport strikes(scene, session->carriers(), std::move(targets));
   FrameObserver observe;
   if (!report.empty())
-    observe = [&](std::int32_t frame, std::size_t carrier, const LwobChunks& object,
+    observe = [&](std::int32_t frame, std::size_t carrier, const LwobChunks& chunks,
                   const BoltCensus& census, const std::string& file) {
-      strikes.record(frame, carrier, object, census,
+      strikes.record(frame, carrier, chunks, census,
                      o.out + file.substr(file.find_last_of('/')));
     };
   RenderResult result = RenderFrames(*session, range, out, runStart, stderr, observe);

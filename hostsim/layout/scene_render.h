@@ -38,16 +38,16 @@ struct RenderResult {
   std::size_t files = 0;  // object files placed
   std::size_t bolts = 0;
   std::size_t points = 0;
-  // One line each: a file missing, stale, damaged or not copied, or the copies not flushed.
+  // One line each: a file missing, stale, damaged or not placed, or the files not flushed.
   std::vector<std::string> problems;
   std::vector<std::string> placed;  // every output file this run wrote, in the order written
-  std::vector<std::string> notes;     // frames for which the module named no file
+  std::vector<std::string> notes;   // frames for which the module named no file
 };
 
 // Told of every valid object file the render placed: the frame, the carrier's position in
 // session.carriers(), the file's checked chunks with its census, and the output name.
 using FrameObserver =
-    std::function<void(std::int32_t frame, std::size_t carrier, const LwobChunks& object,
+    std::function<void(std::int32_t frame, std::size_t carrier, const LwobChunks& chunks,
                        const BoltCensus& census, const std::string& file)>;
 
 // outFolder must exist and be absolute or relative to the current (working) directory.

@@ -70,7 +70,7 @@ std::int32_t StrikeReport::surfaceIndex(const std::string& name) {
   return std::int32_t(surfaces_.size() - 1);
 }
 
-void StrikeReport::record(std::int32_t frame, std::size_t carrier, const LwobChunks& object,
+void StrikeReport::record(std::int32_t frame, std::size_t carrier, const LwobChunks& chunks,
                           const BoltCensus& census, const std::string& file) {
   if (carrier >= carriers_.size() || carrier >= targets_.size()) return;
   StrikeRecord r;
@@ -97,9 +97,9 @@ void StrikeReport::record(std::int32_t frame, std::size_t carrier, const LwobChu
   const tq::Vector3 source = place(carriers_[carrier], &axes);
 
   std::vector<ChainEnd>& ends = ends_;
-  MainChainEnds(object, census.originPolygons, ends);
+  MainChainEnds(chunks, census.originPolygons, ends);
   // Every target is compared with every end: each end's coordinates are read once.
-  for (ChainEnd& end : ends) LwobPointCoordinates(object.points, end.point, end.at);
+  for (ChainEnd& end : ends) LwobPointCoordinates(chunks.points, end.point, end.at);
   std::vector<bool>& taken = taken_;
   taken.assign(ends.size(), false);
   std::vector<std::pair<std::size_t, LWItemID>>& hits = hits_;  // chain number, target
@@ -119,9 +119,9 @@ void StrikeReport::record(std::int32_t frame, std::size_t carrier, const LwobChu
   std::sort(hits.begin(), hits.end());
   for (const auto& [e, target] : hits) {
     const std::int32_t number = ends[e].surface;
-    const bool named = number >= 1 && std::size_t(number) <= object.surfaceNames.size();
+    const bool named = number >= 1 && std::size_t(number) <= chunks.surfaceNames.size();
     r.struck.push_back(
-        {target, named ? surfaceIndex(object.surfaceNames[std::size_t(number) - 1]) : -1});
+        {target, named ? surfaceIndex(chunks.surfaceNames[std::size_t(number) - 1]) : -1});
   }
   records_.push_back(std::move(r));
 }

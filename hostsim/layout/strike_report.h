@@ -42,7 +42,7 @@ class StrikeReport {
   StrikeReport(const Scene& scene, std::vector<LWItemID> carriers,
                std::vector<std::vector<LWItemID>> targets);
 
-  void record(std::int32_t frame, std::size_t carrier, const LwobChunks& object,
+  void record(std::int32_t frame, std::size_t carrier, const LwobChunks& chunks,
               const BoltCensus& census, const std::string& file);
 
   const std::vector<StrikeRecord>& records() const { return records_; }

@@ -21,10 +21,6 @@ struct FileStatus {
   }
 };
 
-// The status of the file at path; none, with the system's reason in why, when there is no
-// such file or it cannot be asked.
-std::optional<FileStatus> StatusOfFile(const std::string& path, std::string& why);
-
 // The whole file at path and the status of that same file, both through one handle, so the
 // bytes are always those of the file the status describes. None, with the system's reason in
 // why, when it cannot be read, is not a regular file or holds more than maxBytes bytes

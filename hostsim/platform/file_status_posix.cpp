@@ -28,15 +28,6 @@ std::optional<FileStatus> StatusOf(const struct stat& info, std::string& why) {
 
 }  // namespace
 
-std::optional<FileStatus> StatusOfFile(const std::string& path, std::string& why) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
-    why = std::strerror(errno);
-    return std::nullopt;
-  }
-  return StatusOf(info, why);
-}
-
 std::optional<FileStatus> ReadFileWithStatus(const std::string& path, std::string& bytes,
                                              std::size_t maxBytes, std::string& why) {
   // Not blocking, so a pipe standing at the name is refused below instead of waited on.

@@ -15,11 +15,6 @@ std::int64_t Ticks(const FILETIME& t) {
   return std::int64_t((std::uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime);
 }
 
-HANDLE Open(const std::string& path, DWORD access) {
-  return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 std::optional<FileStatus> StatusOfHandle(HANDLE h, std::string& why) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(h, &info)) {
@@ -40,20 +35,11 @@ std::optional<FileStatus> StatusOfHandle(HANDLE h, std::string& why) {
 
 }  // namespace
 
-std::optional<FileStatus> StatusOfFile(const std::string& path, std::string& why) {
-  const HANDLE h = Open(path, FILE_READ_ATTRIBUTES);
-  if (h == INVALID_HANDLE_VALUE) {
-    why = LastErrorText();
-    return std::nullopt;
-  }
-  std::optional<FileStatus> status = StatusOfHandle(h, why);
-  CloseHandle(h);
-  return status;
-}
-
 std::optional<FileStatus> ReadFileWithStatus(const std::string& path, std::string& bytes,
                                              std::size_t maxBytes, std::string& why) {
-  const HANDLE h = Open(path, GENERIC_READ);
+  const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     why = LastErrorText();
     return std::nullopt;

@@ -66,7 +66,8 @@ bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
   const int digits = FrameDigits(scene, range);
   std::vector<PreviewDrawing> drawings;
   drawings.reserve(frames.size());
-  for (std::int32_t f : frames) drawings.push_back(DrawFrame(scene, f, digits, objects, out, placedFiles, problems));
+  for (std::int32_t f : frames)
+    drawings.push_back(DrawFrame(scene, f, digits, objects, out, placedFiles, problems));
 
   // One fit over the whole range, so that the frames line up.
   tq::Vector3 lo{0, 0, 0}, hi{0, 0, 0};

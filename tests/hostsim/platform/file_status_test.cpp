@@ -42,9 +42,10 @@ TEST_F(ReadFileWithStatusTest, TheBytesAndTheStatusAreOfTheSameFile) {
   ASSERT_TRUE(s) << why;
   EXPECT_EQ(bytes, "FORM then more");
   EXPECT_EQ(s->size, bytes.size());
-  const std::optional<FileStatus> direct = StatusOfFile(path, why);
-  ASSERT_TRUE(direct) << why;
-  EXPECT_TRUE(direct->sameFileAs(*s));
+  // Read again unchanged: the same file to the host.
+  const std::optional<FileStatus> again = ReadFileWithStatus(path, bytes, 64, why);
+  ASSERT_TRUE(again) << why;
+  EXPECT_TRUE(again->sameFileAs(*s));
 
   // Replaced by another file of the same length: a new file to the host.
   ASSERT_TRUE(tq::ReplaceFile(path, "FORM then MORE", tq::FileMode::Binary));
