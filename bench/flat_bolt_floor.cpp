@@ -92,8 +92,8 @@ Vector3 BranchEnd(FlatBuild& s, const Vector3& node, const Vector3& tail) {
   const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   const Vector3 dir = Unit(v);
   const Vector3 u = Unit(Perpendicular(dir));
-  const Vector3 axis = Unit({dir.y * u.z - u.y * dir.z, u.x * dir.z - dir.x * u.z,
-                             dir.x * u.y - u.x * dir.y});
+  const Vector3 axis =
+      Unit({dir.y * u.z - u.y * dir.z, u.x * dir.z - dir.x * u.z, dir.x * u.y - u.x * dir.y});
   const double tilt = kTilt * s.ctx.shapeRandom.nextUnit(0);
   const double length = (0.7 * s.ctx.shapeRandom.nextUnit(0) + 0.2) * len;
   const double spin = kFullTurn * s.ctx.shapeRandom.nextUnit(0);

@@ -1,7 +1,8 @@
 // The floor for the generator benchmarks: the generator's arithmetic and random draws, in
 // the same order, written out by hand (none of the project's vector or matrix code), with
-// every node position written to one flat array instead of linked nodes. Length mode only (the benchmark bolts use it). Chains are appended in the order
-// they are built: the main chain first, then each branch as it is made.
+// every node position written to one flat array instead of linked nodes. Length mode only (the
+// benchmark bolts use it). Chains are appended in the order they are built: the main chain first,
+// then each branch as it is made.
 #pragma once
 
 #include <vector>

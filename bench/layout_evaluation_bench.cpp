@@ -31,10 +31,10 @@
 
 #include "bolt_generator.h"
 #include "core/file_io.h"
+#include "file_status.h"
 #include "layout_session.h"
 #include "lwob_builder.h"
 #include "module_state.h"
-#include "file_status.h"
 #include "paired_ratio.h"
 #include "place_file.h"
 #include "scene_parser.h"
@@ -67,8 +67,9 @@ std::string SceneFor(int n, const char* segLen = "0.5") {
   std::string s =
       "ThunderquillScene 1\nObject Source\n  Plugin ObjReplacementHandler Thunderquill\n";
   for (int i = 0; i < n; ++i)
-    s += "  Target @T" + std::to_string(i) + "\n    SegLen " + segLen + "\n    Branches 2\n    BoltSeed " +
-         std::to_string(kBoltSeed) + "\n    BranchSeed " + std::to_string(kBranchSeed) + "\n";
+    s += "  Target @T" + std::to_string(i) + "\n    SegLen " + segLen +
+         "\n    Branches 2\n    BoltSeed " + std::to_string(kBoltSeed) + "\n    BranchSeed " +
+         std::to_string(kBranchSeed) + "\n";
   s += "  EndPlugin\n";
   for (int i = 0; i < n; ++i) {
     const tq::Vector3 p = TargetPosition(i, n);
@@ -83,7 +84,8 @@ std::string SceneFor(int n, const char* segLen = "0.5") {
 struct Evaluation {
   explicit Evaluation(int n, const char* segLen = "0.5") : folder(tqbench::ScratchFolder()) {
     std::string error;
-    if (!folder.ok() || !tqhost::ParseScene(SceneFor(n, segLen), "bench.scene", scene, error)) return;
+    if (!folder.ok() || !tqhost::ParseScene(SceneFor(n, segLen), "bench.scene", scene, error))
+      return;
     session =
         tqhost::LayoutSession::Start(std::string(TQ_MODULE_DIR) + "/zarqi_lw.p", scene, error);
     if (!session) return;

@@ -117,14 +117,13 @@ void BM_ReportVsRender(benchmark::State& state) {
         const tqhost::RenderResult result = tqhost::RenderFrames(
             *r.session, r.frames, r.out, 0, nullptr,
             [&](std::int32_t frame, std::size_t carrier, const tqhost::LwobChunks& chunks,
-                const tqhost::BoltCensus& census, const std::string& name) {
-              report.record(frame, carrier, chunks, census, name);
-            });
+                const tqhost::BoltCensus& census,
+                const std::string& name) { report.record(frame, carrier, chunks, census, name); });
         const tqhost::ReportContents contents{"bench.scene", r.frames, &report, &warnings,
                                               &result.problems};
-        benchmark::DoNotOptimize(tq::ReplaceFile(
-            file, tqhost::FormatStrikeReport(contents, tqhost::ReportFormat::Json),
-            tq::FileMode::Binary));
+        benchmark::DoNotOptimize(
+            tq::ReplaceFile(file, tqhost::FormatStrikeReport(contents, tqhost::ReportFormat::Json),
+                            tq::FileMode::Binary));
         struck = report.records().empty() ? 0 : report.records().back().struck.size();
       },
       [&] { benchmark::DoNotOptimize(RenderAll(r)); });

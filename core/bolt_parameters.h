@@ -12,10 +12,10 @@
 namespace tq {
 
 struct BoltParameters {
-  std::string label;         // carried along by copies; nothing reads it
-  PointList controlPoints;   // the points the bolt passes through, in order
-  double SegLen = 1.0;       // length limit, or the subdivision depth when SegmentLimit is 1
-  double Twist = 0.3;        // sideways displacement of a midpoint, fraction of the half-length
+  std::string label;        // carried along by copies; nothing reads it
+  PointList controlPoints;  // the points the bolt passes through, in order
+  double SegLen = 1.0;      // length limit, or the subdivision depth when SegmentLimit is 1
+  double Twist = 0.3;       // sideways displacement of a midpoint, fraction of the half-length
   std::int32_t Branches = 0;
   std::int32_t SegmentLimit = 0;  // 0 by length, otherwise by level
   std::int32_t MakeCurve = 0;     // non-zero: each chain is emitted as one curve

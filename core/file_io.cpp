@@ -25,26 +25,48 @@ namespace {
 #ifdef _WIN32
 // Sizes beyond 2 GiB must be told too, in 32-bit builds as well.
 using FileInfo = struct _stat64;
-int StatFile(const char* path, FileInfo& info) { return _stat64(path, &info); }
+int StatFile(const char* path, FileInfo& info) {
+  return _stat64(path, &info);
+}
 constexpr int kCreateFlags = _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY;
-int OpenNew(const char* path) { return _open(path, kCreateFlags, _S_IREAD | _S_IWRITE); }
+int OpenNew(const char* path) {
+  return _open(path, kCreateFlags, _S_IREAD | _S_IWRITE);
+}
 long WriteSome(int fd, const char* data, std::size_t n) {
   return _write(fd, data, unsigned(n > (1u << 30) ? (1u << 30) : n));
 }
-bool SyncFile(int fd) { return _commit(fd) == 0; }
-int CloseFile(int fd) { return _close(fd); }
-unsigned ProcessId() { return unsigned(_getpid()); }
+bool SyncFile(int fd) {
+  return _commit(fd) == 0;
+}
+int CloseFile(int fd) {
+  return _close(fd);
+}
+unsigned ProcessId() {
+  return unsigned(_getpid());
+}
 // Windows has no way to flush a folder's entries: the rename is the file system's to keep.
 void SyncFolderOf(const std::string&) {}
 #else
 using FileInfo = struct stat;
-int StatFile(const char* path, FileInfo& info) { return stat(path, &info); }
+int StatFile(const char* path, FileInfo& info) {
+  return stat(path, &info);
+}
 constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-int OpenNew(const char* path) { return open(path, kCreateFlags, 0666); }
-long WriteSome(int fd, const char* data, std::size_t n) { return long(write(fd, data, n)); }
-bool SyncFile(int fd) { return fsync(fd) == 0; }
-int CloseFile(int fd) { return close(fd); }
-unsigned ProcessId() { return unsigned(getpid()); }
+int OpenNew(const char* path) {
+  return open(path, kCreateFlags, 0666);
+}
+long WriteSome(int fd, const char* data, std::size_t n) {
+  return long(write(fd, data, n));
+}
+bool SyncFile(int fd) {
+  return fsync(fd) == 0;
+}
+int CloseFile(int fd) {
+  return close(fd);
+}
+unsigned ProcessId() {
+  return unsigned(getpid());
+}
 // The rename is durable only once the folder's entries are on disk too.
 void SyncFolderOf(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
@@ -56,7 +78,9 @@ void SyncFolderOf(const std::string& path) {
 }
 #endif
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+  return std::strerror(error);
+}
 
 // What stands at path when it is there but is not a regular file.
 std::string NotAFile(const FileInfo& info) {
@@ -166,8 +190,8 @@ bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode, 
   return ReplaceFile(path, data, mode, why, flush);
 }
 
-bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
-                 std::string& why, Flush flush) {
+bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode, std::string& why,
+                 Flush flush) {
   FileReplacement file(path, mode);
   file.write(data);
   return file.commit(why, flush);

@@ -35,8 +35,8 @@ inline constexpr const char* kReplaceSuffix = ".tq-new";
 // file.
 bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
                  Flush flush = Flush::ToDisk);
-bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode,
-                 std::string& why, Flush flush = Flush::ToDisk);
+bool ReplaceFile(const std::string& path, std::string_view data, FileMode mode, std::string& why,
+                 Flush flush = Flush::ToDisk);
 
 // The same for data made piece by piece, so that it need not be held whole: write() appends
 // to the temporary file, commit() puts it in place. Without a commit that succeeds, the

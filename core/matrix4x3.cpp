@@ -14,8 +14,7 @@ void Matrix4x3::fill(double v) {
     for (double& e : r) e = v;
 }
 
-void Matrix4x3::setRows(const Vector3& r0, const Vector3& r1, const Vector3& r2,
-                        const Vector3& t) {
+void Matrix4x3::setRows(const Vector3& r0, const Vector3& r1, const Vector3& r2, const Vector3& t) {
   const Vector3* rows[4] = {&r0, &r1, &r2, &t};
   for (int i = 0; i < 4; ++i) {
     m[i][0] = rows[i]->x;

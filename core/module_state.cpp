@@ -29,5 +29,9 @@ void StopModule(ModuleState* state) noexcept {
 
 }  // namespace tq
 
-extern "C" void* TqModuleStartup(void) { return tq::StartModule(); }
-extern "C" void TqModuleShutdown(void* state) { tq::StopModule(static_cast<tq::ModuleState*>(state)); }
+extern "C" void* TqModuleStartup(void) {
+  return tq::StartModule();
+}
+extern "C" void TqModuleShutdown(void* state) {
+  tq::StopModule(static_cast<tq::ModuleState*>(state));
+}

@@ -22,7 +22,7 @@ inline constexpr const char* kDefaultsFileName = "default.tqo";
 struct ModuleState {
   LWGlobalFunc* hostGlobal = nullptr;
   LWObjReplacementHandler* handlerRecord = nullptr;
-  LWModCommand* commandLocal = nullptr;  // Modeler: set by the CommandSequence activation
+  LWModCommand* commandLocal = nullptr;   // Modeler: set by the CommandSequence activation
   LWObjectImport* loaderLocal = nullptr;  // Modeler: set by the ObjectLoader activation
   MeshEditOp* meshEdit = nullptr;         // Modeler: exists only during one command run
   BoltDefaults defaults;

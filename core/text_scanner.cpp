@@ -41,13 +41,16 @@ std::size_t scanLong(std::string_view s, std::int64_t& out) {
   bool overflow = false;
   while (i < s.size() && digitValue(s[i]) < base) {
     const std::uint64_t d = std::uint64_t(digitValue(s[i]));
-    if (overflow || value > (kLimit + 1 - d) / std::uint64_t(base)) overflow = true;
-    else value = value * std::uint64_t(base) + d;
+    if (overflow || value > (kLimit + 1 - d) / std::uint64_t(base))
+      overflow = true;
+    else
+      value = value * std::uint64_t(base) + d;
     ++i;
   }
   if (i == digitsStart) return 0;
   if (overflow || value > kLimit + (negative ? 1 : 0)) {
-    out = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    out = negative ? std::numeric_limits<std::int64_t>::min()
+                   : std::numeric_limits<std::int64_t>::max();
   } else {
     out = negative ? std::int64_t(0 - value) : std::int64_t(value);
   }

@@ -13,15 +13,27 @@ struct Vector3 {
   double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 };
 
-inline Vector3 set(double x, double y, double z) { return {x, y, z}; }
-inline Vector3 add(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vector3 set(double x, double y, double z) {
+  return {x, y, z};
+}
+inline Vector3 add(const Vector3& a, const Vector3& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
 inline Vector3 subtract(const Vector3& a, const Vector3& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-inline Vector3 scale(const Vector3& v, double s) { return {v.x * s, v.y * s, v.z * s}; }
-inline double dot(const Vector3& a, const Vector3& b) { return a.y * b.y + a.z * b.z + a.x * b.x; }
-inline double lengthOf(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-inline double squaredLength(const Vector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+inline Vector3 scale(const Vector3& v, double s) {
+  return {v.x * s, v.y * s, v.z * s};
+}
+inline double dot(const Vector3& a, const Vector3& b) {
+  return a.y * b.y + a.z * b.z + a.x * b.x;
+}
+inline double lengthOf(const Vector3& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+inline double squaredLength(const Vector3& v) {
+  return v.x * v.x + v.y * v.y + v.z * v.z;
+}
 
 // One division and three multiplications, so results match the generator's reference order.
 inline Vector3 normalize(const Vector3& v) {

@@ -50,16 +50,16 @@ typedef struct LWObjectInfo {
 } LWObjectInfo;
 
 typedef struct LWSceneInfo {
-  const char* name;      /* 0 */
-  const char* filename;  /* 4 */
-  int32_t numPoints;     /* 8 */
-  int32_t numPolygons;   /* 12 */
-  int32_t renderType;    /* 16 */
-  int32_t renderOpts;    /* 20 */
-  int32_t frameStart;    /* 24 */
-  int32_t frameEnd;      /* 28 */
-  int32_t frameStep;     /* 32 */
-  int32_t reserved;      /* 36 */
+  const char* name;       /* 0 */
+  const char* filename;   /* 4 */
+  int32_t numPoints;      /* 8 */
+  int32_t numPolygons;    /* 12 */
+  int32_t renderType;     /* 16 */
+  int32_t renderOpts;     /* 20 */
+  int32_t frameStart;     /* 24 */
+  int32_t frameEnd;       /* 28 */
+  int32_t frameStep;      /* 32 */
+  int32_t reserved;       /* 36 */
   double framesPerSecond; /* 40 */
 } LWSceneInfo;
 
@@ -69,16 +69,16 @@ typedef int32_t LWFileRequestFunc(const char* title, char* name, char* path, cha
                                   int32_t bufLen);
 
 typedef struct LWObjReplacementAccess {
-  LWItemID objectID;        /* 0: the object evaluated */
-  int32_t curFrame;         /* 4 */
-  int32_t newFrame;         /* 8: the frame to build */
-  int32_t reserved;         /* 12 */
-  double curTime;           /* 16 */
-  double newTime;           /* 24: its time in seconds */
-  int32_t curType;          /* 32 */
-  int32_t newType;          /* 36 */
-  const char* curFilename;  /* 40 */
-  const char* newFilename;  /* 44: filled by evaluate: the object file to load */
+  LWItemID objectID;       /* 0: the object evaluated */
+  int32_t curFrame;        /* 4 */
+  int32_t newFrame;        /* 8: the frame to build */
+  int32_t reserved;        /* 12 */
+  double curTime;          /* 16 */
+  double newTime;          /* 24: its time in seconds */
+  int32_t curType;         /* 32 */
+  int32_t newType;         /* 36 */
+  const char* curFilename; /* 40 */
+  const char* newFilename; /* 44: filled by evaluate: the object file to load */
 } LWObjReplacementAccess;
 
 #define LW_IO_TEXT 1
@@ -120,11 +120,12 @@ typedef struct LWObjReplacementHandler {
 #if defined(__cplusplus) && !defined(__x86_64__) && !defined(_WIN64)
 #include <cstddef>
 static_assert(offsetof(LWSceneInfo, frameStart) == 24 && offsetof(LWSceneInfo, frameEnd) == 28 &&
-              offsetof(LWSceneInfo, frameStep) == 32 && offsetof(LWSceneInfo, framesPerSecond) == 40,
+                  offsetof(LWSceneInfo, frameStep) == 32 &&
+                  offsetof(LWSceneInfo, framesPerSecond) == 40,
               "host scene info layout");
 static_assert(offsetof(LWObjReplacementAccess, newFrame) == 8 &&
-              offsetof(LWObjReplacementAccess, newTime) == 24 &&
-              offsetof(LWObjReplacementAccess, newFilename) == 44,
+                  offsetof(LWObjReplacementAccess, newTime) == 24 &&
+                  offsetof(LWObjReplacementAccess, newFilename) == 44,
               "host replacement access layout");
 #endif
 

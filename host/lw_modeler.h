@@ -39,9 +39,16 @@ typedef struct DynaRequest* DynaRequestID;
 typedef struct DyReqControlDesc {
   int32_t type;
   union {
-    struct { int32_t width; } string;
-    struct { int32_t vertical; const char** items; } choice;
-    struct { const char** text; } text;
+    struct {
+      int32_t width;
+    } string;
+    struct {
+      int32_t vertical;
+      const char** items;
+    } choice;
+    struct {
+      const char** text;
+    } text;
   } data;
 } DyReqControlDesc;
 
@@ -50,20 +57,29 @@ typedef struct DyReqControlDesc {
 typedef struct DynaValue {
   int32_t type;
   union {
-    struct { int32_t value; int32_t defVal; } intv;
-    struct { double value; double defVal; } flt;
-    struct { char* buf; int32_t bufLen; } str;
+    struct {
+      int32_t value;
+      int32_t defVal;
+    } intv;
+    struct {
+      double value;
+      double defVal;
+    } flt;
+    struct {
+      char* buf;
+      int32_t bufLen;
+    } str;
     int32_t ivec[3];
     double fvec[3];
   } data;
 } DynaValue;
 
 typedef struct DynaReqFuncs {
-  DynaRequestID (*create)(const char* title);                                      /* 0 */
+  DynaRequestID (*create)(const char* title);                                            /* 0 */
   int32_t (*addCtl)(DynaRequestID req, const char* label, const DyReqControlDesc* desc); /* 1 */
-  int32_t (*ctlType)(DynaRequestID req, int32_t index);                            /* 2 */
-  int32_t (*valueSet)(DynaRequestID req, int32_t index, const DynaValue* value);   /* 3 */
-  int32_t (*valueGet)(DynaRequestID req, int32_t index, DynaValue* value);         /* 4 */
+  int32_t (*ctlType)(DynaRequestID req, int32_t index);                                  /* 2 */
+  int32_t (*valueSet)(DynaRequestID req, int32_t index, const DynaValue* value);         /* 3 */
+  int32_t (*valueGet)(DynaRequestID req, int32_t index, DynaValue* value);               /* 4 */
   int32_t (*post)(DynaRequestID req); /* 5: non-zero when accepted, 0 when cancelled */
   void (*destroy)(DynaRequestID req); /* 6 */
 } DynaReqFuncs;
@@ -101,16 +117,17 @@ typedef struct MeshEditOp {
   void (*done)(void* state, int32_t error, int32_t selectFlags); /* 2 */
   void* unused3;
   void* unused4;
-  int32_t (*pointScan)(void* state, EDPointScanFunc* callback, void* userData, int32_t layer); /* 5 */
+  int32_t (*pointScan)(void* state, EDPointScanFunc* callback, void* userData,
+                       int32_t layer); /* 5 */
   void* unused6;
   void* unused7;
   void* unused8;
   void* unused9;
-  LWPntID (*addPoint)(void* state, const double* xyz);                                   /* 10 */
+  LWPntID (*addPoint)(void* state, const double* xyz);                                     /* 10 */
   LWPolID (*addPoly)(void* state, const char* surface, int32_t count, const LWPntID* ids); /* 11 */
   LWPolID (*addCurve)(void* state, const char* surface, int32_t count, const LWPntID* ids,
-                      int32_t flags);                                                   /* 12 */
-  LWPolID (*addQuad)(void* state, LWPntID a, LWPntID b, LWPntID c, LWPntID d);          /* 13 */
+                      int32_t flags);                                          /* 12 */
+  LWPolID (*addQuad)(void* state, LWPntID a, LWPntID b, LWPntID c, LWPntID d); /* 13 */
 } MeshEditOp;
 
 /* The CommandSequence server's local structure. */
@@ -136,14 +153,14 @@ typedef struct LWObjectImport {
   void* unused2;
   void* unused3;
   void* unused4;
-  void* data; /* 5: first argument of every operation below */
-  void (*begin)(void* data, void* reserved);                         /* 6 */
-  void (*done)(void* data);                                          /* 7 */
-  void (*numPoints)(void* data, int32_t count);                      /* 8 */
-  void (*points)(void* data, int32_t count, const float* xyz);       /* 9 */
+  void* data;                                   /* 5: first argument of every operation below */
+  void (*begin)(void* data, void* reserved);    /* 6 */
+  void (*done)(void* data);                     /* 7 */
+  void (*numPoints)(void* data, int32_t count); /* 8 */
+  void (*points)(void* data, int32_t count, const float* xyz);            /* 9 */
   int32_t (*surfIndex)(void* data, const char* name, int32_t* firstTime); /* 10 */
   void (*polygon)(void* data, int32_t vertexCount, int32_t surface, int32_t flags,
-                  const uint16_t* vertices);                         /* 11 */
+                  const uint16_t* vertices);                                       /* 11 */
   void (*surfData)(void* data, const char* name, int32_t size, const void* bytes); /* 12 */
 } LWObjectImport;
 

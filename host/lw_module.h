@@ -33,10 +33,10 @@ typedef struct LWServerRecord {
 } LWServerRecord; /* the table ends with a record whose three members are null */
 
 typedef struct LWModuleDescriptor {
-  uint32_t sysSync;    /* LW_MODULE_SYNC */
-  uint32_t sysVersion; /* LW_MODULE_VERSION */
-  uint32_t sysMachine; /* LW_MODULE_MACHINE */
-  void* (*startup)(void);          /* returns the module's state, null on failure */
+  uint32_t sysSync;       /* LW_MODULE_SYNC */
+  uint32_t sysVersion;    /* LW_MODULE_VERSION */
+  uint32_t sysMachine;    /* LW_MODULE_MACHINE */
+  void* (*startup)(void); /* returns the module's state, null on failure */
   void (*shutdown)(void* serverData);
   const LWServerRecord* serverDefs;
 } LWModuleDescriptor;

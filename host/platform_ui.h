@@ -65,7 +65,7 @@ typedef struct TQDialogSession {
   int32_t (*resourceId)(void* data);
   const char* (*caption)(void* data); /* the caption its resource gives it */
   const char* (*title)(void* data);   /* the title it shows now */
-  int32_t (*isOpen)(void* data); /* 1 while the dialog runs, 0 once it has ended */
+  int32_t (*isOpen)(void* data);      /* 1 while the dialog runs, 0 once it has ended */
   /* Controls. findControl takes a decimal id or a caption, compared ignoring case, '&'
    * marks and runs of blanks (a label's caption names the control that follows it), and
    * gives the id or TQ_NO_CONTROL. */
@@ -74,7 +74,7 @@ typedef struct TQDialogSession {
   const char* (*text)(void* data, int32_t id); /* field text or caption */
   int32_t (*isEnabled)(void* data, int32_t id);
   int32_t (*isChecked)(void* data, int32_t id);
-  int32_t (*focus)(void* data); /* id of the control with the keyboard focus */
+  int32_t (*focus)(void* data);                      /* id of the control with the keyboard focus */
   int32_t (*isTextSelected)(void* data, int32_t id); /* whole text of the field selected */
   /* Rows of list and combo boxes. findRow gives the first row whose text equals text, or
    * -1; focusRow the row with the focus mark, -1 in an empty list. */

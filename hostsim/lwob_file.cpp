@@ -286,8 +286,8 @@ bool ScanLwob(std::string_view bytes, LwobChunks& chunks, std::string& error) {
       return false;
     }
   }
-  if (!CheckPolygonData(found.polygons, found.pointCount(), found.polygonCount,
-                        found.vertexCount, found.polygonStarts, error))
+  if (!CheckPolygonData(found.polygons, found.pointCount(), found.polygonCount, found.vertexCount,
+                        found.polygonStarts, error))
     return false;
   chunks = std::move(found);
   return true;

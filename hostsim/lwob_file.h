@@ -23,13 +23,13 @@ namespace tqhost {
 // A polygon of an LwobObject: a run of point numbers in the object's vertices, so reading a
 // file makes no allocation per polygon.
 struct LwobPolygon {
-  std::uint32_t first = 0;  // index of its first point number in LwobObject::vertices
-  std::uint32_t count = 0;  // a file holds 1 to 65535
+  std::uint32_t first = 0;   // index of its first point number in LwobObject::vertices
+  std::uint32_t count = 0;   // a file holds 1 to 65535
   std::int32_t surface = 1;  // 1 = first name of SRFS; a file holds 1 to 32767
 };
 
 struct LwobObject {
-  std::vector<float> points;           // x, y, z per point
+  std::vector<float> points;            // x, y, z per point
   std::vector<std::uint16_t> vertices;  // the point numbers of every polygon, one after another
   std::vector<LwobPolygon> polygons;
   std::vector<std::string> surfaceNames;   // SRFS, in order

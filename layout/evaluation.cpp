@@ -207,7 +207,8 @@ bool EvaluateInstance(BoltInstance& instance, LWObjReplacementAccess& access,
     ValidateTargets(instance, false);
     layout.lastItemCount = count;
   }
-  if (instance.StrikeMode < kStrikeAllTargets || instance.StrikeMode > kStrikeOneTarget) return false;
+  if (instance.StrikeMode < kStrikeAllTargets || instance.StrikeMode > kStrikeOneTarget)
+    return false;
   instance.sceneInfo =
       static_cast<const LWSceneInfo*>(module->hostGlobal(LW_SCENE_INFO_NAME, LW_GLOBAL_TRANSIENT));
   if (!instance.sceneInfo) return false;

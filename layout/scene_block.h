@@ -1,7 +1,7 @@
 // The instance's block in the host's scene file: "Version 1", "StrikeMode", "Name", then per
 // target, last target first, a "  Target 0x<item>" line with its parameters, "Surface" and
-// the "Strike" bytes that are not 255, and "End". One host read or write call per line, without terminators.
-// Only the text mode (LW_IO_TEXT) is read and written.
+// the "Strike" bytes that are not 255, and "End". One host read or write call per line, without
+// terminators. Only the text mode (LW_IO_TEXT) is read and written.
 #pragma once
 
 #include "bolt_instance.h"

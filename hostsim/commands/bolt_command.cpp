@@ -145,8 +145,7 @@ int RunBoltCommand(int argc, char** argv) {
     module->shutdown();
   }
   std::fflush(stdout);
-  if (!host.panels().answerError().empty())
-    return Fail(2, "--set: " + host.panels().answerError());
+  if (!host.panels().answerError().empty()) return Fail(2, "--set: " + host.panels().answerError());
   // What a real host would put up with silently, but a module author wants to hear about.
   for (const auto& edit : host.edits())
     if (edit->abandoned())

@@ -45,8 +45,7 @@ int Fail(int code, const std::string& message) {
 int RunDialogsCommand(int argc, char** argv) {
   InterfaceOptions o;
   OptionReader args("dialogs", kDialogsHelp);
-  if (const int code = ReadInterfaceOptions(argc, argv, args, false, o))
-    return code < 0 ? 0 : code;
+  if (const int code = ReadInterfaceOptions(argc, argv, args, false, o)) return code < 0 ? 0 : code;
 #if !defined(_WIN32)
   return Fail(2, "the platform's own dialogs exist on Windows only (see 'thunderquill edit')");
 #else

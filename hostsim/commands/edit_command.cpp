@@ -105,8 +105,8 @@ int ReadScript(const std::string& path, std::string& text) {
   if (!standardInput) std::fclose(f);
   if (failed) return Fail(1, "cannot read the script " + name + ": " + std::strerror(failed));
   if (data.size() > kMaxScriptBytes)
-    return Fail(2, path + ":1: the script is larger than " + std::to_string(kMaxScriptBytes) +
-                       " bytes");
+    return Fail(
+        2, path + ":1: the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
   text.swap(data);
   return 0;
 }
@@ -116,8 +116,7 @@ int ReadScript(const std::string& path, std::string& text) {
 int RunEditCommand(int argc, char** argv) {
   InterfaceOptions o;
   OptionReader args("edit", kEditHelp);
-  if (const int code = ReadInterfaceOptions(argc, argv, args, true, o))
-    return code < 0 ? 0 : code;
+  if (const int code = ReadInterfaceOptions(argc, argv, args, true, o)) return code < 0 ? 0 : code;
 
   DialogScript script;
   if (!o.detach) {

@@ -20,8 +20,7 @@ int ReadInterfaceOptions(int argc, char** argv, OptionReader& args, bool withScr
   if (o.attach && o.detach) return args.usage("--attach and --detach cannot both be given");
   if (o.detach && !o.script.empty()) return args.usage("--detach runs no script");
   if (withScript && !o.detach && o.script.empty()) return args.usage("no --script given");
-  if (o.inPlace && !o.save.empty())
-    return args.usage("--save and --in-place cannot both be given");
+  if (o.inPlace && !o.save.empty()) return args.usage("--save and --in-place cannot both be given");
   if (!o.inPlace && o.save.empty())
     return args.usage("say where the scene is saved: --save OUT, or --in-place to overwrite " +
                       o.scene);

@@ -53,7 +53,8 @@ int RunLoadCommand(int argc, char** argv) {
 
   // The host reads the file too, to say what is wrong with one the loader refuses.
   std::string bytes, why;
-  if (!tq::ReadWholeFile(file, bytes, tq::kMaxBoltFileBytes, why)) return Fail(1, "cannot read " + file + ": " + why);
+  if (!tq::ReadWholeFile(file, bytes, tq::kMaxBoltFileBytes, why))
+    return Fail(1, "cannot read " + file + ": " + why);
 
   // The module opens the file from the working folder: hand it a path that stays valid.
   ObjectImport import(AbsolutePath(file));
@@ -72,13 +73,15 @@ int RunLoadCommand(int argc, char** argv) {
       break;
     case LWOBJIM_NOREC:
       if (IsLwobObject(bytes))
-        return Fail(2, file + " is an object file, not a bolt recipe: 'thunderquill bolt "
-                              "--select' runs the bolt command on its points and 'thunderquill "
-                              "preview' draws it");
+        return Fail(2, file +
+                           " is an object file, not a bolt recipe: 'thunderquill bolt "
+                           "--select' runs the bolt command on its points and 'thunderquill "
+                           "preview' draws it");
       if (tq::WithoutByteOrderMark(bytes).size() < bytes.size() &&
           IsBoltRecipe(tq::WithoutByteOrderMark(bytes)))
-        return Fail(2, file + ":1: the recipe starts with a UTF-8 byte-order mark, which the "
-                              "loader does not read; save it without one");
+        return Fail(2, file +
+                           ":1: the recipe starts with a UTF-8 byte-order mark, which the "
+                           "loader does not read; save it without one");
       return Fail(2, file + ": not a bolt recipe (its first word must be '" +
                          std::string(tq::kBoltFileToken) + "')");
     case LWOBJIM_BADFILE: {

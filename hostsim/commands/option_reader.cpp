@@ -59,8 +59,7 @@ std::string ClosestName(const std::string& word, const std::vector<std::string>&
   for (const std::string& name : names) {
     const std::string candidate = Lower(WithoutDashes(name));
     // The beginning of a name is taken as meaning it ("--save" for "--save-scene").
-    const std::size_t distance =
-        candidate.rfind(core, 0) == 0 ? 1 : EditDistance(core, candidate);
+    const std::size_t distance = candidate.rfind(core, 0) == 0 ? 1 : EditDistance(core, candidate);
     if (distance < bestDistance) {
       best = name;
       bestDistance = distance;
@@ -96,8 +95,9 @@ void OptionReader::option(const char* name, std::optional<std::string>& into) {
 }
 
 void OptionReader::repeated(const char* name, std::vector<std::string>& into) {
-  app_->add_option(name, into)->allow_extra_args(false)->multi_option_policy(
-      CLI::MultiOptionPolicy::TakeAll);
+  app_->add_option(name, into)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   names_.push_back(name);
 }
 

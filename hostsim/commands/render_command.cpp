@@ -13,17 +13,17 @@
 #include "core/file_io.h"
 #include "file_status.h"
 #include "folder_lock.h"
+#include "frame_file_names.h"
+#include "frame_range_checks.h"
 #include "layout_session.h"
 #include "make_folders.h"
 #include "option_reader.h"
-#include "frame_file_names.h"
-#include "frame_range_checks.h"
-#include "scene_parser.h"
-#include "scene_warnings.h"
 #include "render_preview.h"
-#include "scene_render.h"
-#include "scene_writer.h"
 #include "saved_targets.h"
+#include "scene_parser.h"
+#include "scene_render.h"
+#include "scene_warnings.h"
+#include "scene_writer.h"
 #include "slice_warm_up.h"
 #include "stale_frame_files.h"
 #include "strike_report_file.h"
@@ -249,8 +249,8 @@ int RunRenderCommand(int argc, char** argv) {
   FrameRange range{scene.firstFrame, scene.lastFrame, scene.frameStep};
   if (o.frames && !ParseFrames(*o.frames, range))
     return args.usage(
-        "--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" +
-        *o.frames + "'");
+        "--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" + *o.frames +
+        "'");
 
   const BlockCheck blocks = CheckBlocks(scene, o.scene);
   HostWarnings warnings = blocks.warnings;
@@ -302,7 +302,8 @@ int RunRenderCommand(int argc, char** argv) {
     if (const std::vector<std::string> files = stale(); !files.empty())
       surfaces.push_back({o.out, 0, StaleFilesWarning(files)});
     if (!unlisted.empty())
-      surfaces.push_back({o.out, 0, "cannot look for frame files an earlier run left: " + unlisted});
+      surfaces.push_back(
+          {o.out, 0, "cannot look for frame files an earlier run left: " + unlisted});
   }
   if (warn(surfaces)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
   warnings.insert(warnings.end(), surfaces.begin(), surfaces.end());
@@ -343,8 +344,7 @@ int RunRenderCommand(int argc, char** argv) {
   if (!report.empty())
     observe = [&](std::int32_t frame, std::size_t carrier, const LwobChunks& chunks,
                   const BoltCensus& census, const std::string& file) {
-      strikes.record(frame, carrier, chunks, census,
-                     o.out + file.substr(file.find_last_of('/')));
+      strikes.record(frame, carrier, chunks, census, o.out + file.substr(file.find_last_of('/')));
     };
   RenderResult result = RenderFrames(*session, range, out, runStart, stderr, observe);
   if (!saveScene.empty()) {
@@ -367,8 +367,8 @@ int RunRenderCommand(int argc, char** argv) {
   if (!report.empty()) {
     const ReportContents contents{o.scene, range, &strikes, &warnings, &result.problems};
     if (!MakeParentFolders(report, error)) return Fail(1, error);
-    if (!tq::ReplaceFile(report, FormatStrikeReport(contents, o.reportFormat),
-                         tq::FileMode::Binary, why))
+    if (!tq::ReplaceFile(report, FormatStrikeReport(contents, o.reportFormat), tq::FileMode::Binary,
+                         why))
       return Fail(1, "cannot write the report " + o.report + ": " + why);
   }
 

@@ -11,8 +11,8 @@
 #include "design_answer.h"
 #include "design_assets.h"
 #include "design_files.h"
-#include "recipe_check.h"
 #include "design_request.h"
+#include "recipe_check.h"
 
 namespace tqhost {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
 
@@ -39,9 +39,9 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 }
 
 // Scene lines a user may have put inside the block by mistake.
-constexpr const char* kSceneWords[] = {"Key",    "Object",     "Light",     "Camera",
-                                       "Bone",   "FirstFrame", "LastFrame", "FrameStep",
-                                       "FramesPerSecond"};
+constexpr const char* kSceneWords[] = {"Key",       "Object",    "Light",
+                                       "Camera",    "Bone",      "FirstFrame",
+                                       "LastFrame", "FrameStep", "FramesPerSecond"};
 
 // A known key the user may have meant, or "".
 std::string Suggestion(std::string_view key) {
@@ -109,7 +109,8 @@ class BlockChecker {
         continue;
       }
       if (k->scope == BlockScope::Target && !haveTarget_) {
-        warn("'" + key + "' belongs to a target, but no Target line before it started one: "
+        warn("'" + key +
+             "' belongs to a target, but no Target line before it started one: "
              "the module ignores it");
         continue;
       }
@@ -167,7 +168,8 @@ class BlockChecker {
     const std::string_view rest = TrimTrailing(scanner.restOfLine());
     if (!rest.empty())
       warn("'" + std::string(rest) + "' after " +
-           (k.value == BlockValue::None ? std::string(k.key) : std::string("the value of ") + k.key) +
+           (k.value == BlockValue::None ? std::string(k.key)
+                                        : std::string("the value of ") + k.key) +
            ": the module ignores it");
   }
 
@@ -190,8 +192,8 @@ class BlockChecker {
     const std::size_t digits = (word[0] == '+' || word[0] == '-') ? 1 : 0;
     if (word.size() > digits + 1 && word[digits] == '0' && word[digits + 1] != 'x' &&
         word[digits + 1] != 'X')
-      warn("'" + word + "' starts with 0, so the module reads it as octal: " +
-           std::to_string(value));
+      warn("'" + word +
+           "' starts with 0, so the module reads it as octal: " + std::to_string(value));
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
     if (value < lo || value > hi) {

@@ -12,15 +12,14 @@ const char kDialogRefuses[] =
     "the module uses it as it is, and the Set Target Parameters dialog refuses it on OK";
 
 constexpr BlockKey kKeys[] = {
-    {"Version", BlockValue::Integer, BlockScope::Instance, -kAny, kAny, "any integer", nullptr,
-     0},
+    {"Version", BlockValue::Integer, BlockScope::Instance, -kAny, kAny, "any integer", nullptr, 0},
     {"StrikeMode", BlockValue::Integer, BlockScope::Instance, 0, 2,
      "0 (all targets), 1 (nearest) or 2 (one at random)",
      "the module builds no bolt for this object and names no object file", 0},
-    {"Name", BlockValue::Text, BlockScope::Instance, -kAny, kAny, "at most 19 characters",
-     nullptr, 19},
-    {"Target", BlockValue::Item, BlockScope::Instance, -kAny, kAny, "an item of the scene",
-     nullptr, 0},
+    {"Name", BlockValue::Text, BlockScope::Instance, -kAny, kAny, "at most 19 characters", nullptr,
+     19},
+    {"Target", BlockValue::Item, BlockScope::Instance, -kAny, kAny, "an item of the scene", nullptr,
+     0},
     {"SegLen", BlockValue::Real, BlockScope::Target, 0.00001, kAny, "0.00001 or more",
      "the generator takes 0.00001 (by length, the default), so a bolt longer than about 0.3 "
      "would need more than 65535 nodes and is left out",
@@ -30,13 +29,10 @@ constexpr BlockKey kKeys[] = {
      "the module asks for that many (more than the bolt has room for give as many as fit, "
      "below 0 none), and the Set Target Parameters dialog refuses it on OK",
      0},
-    {"BoltSeed", BlockValue::Integer, BlockScope::Target, -kAny, kAny, "any integer", nullptr,
-     0},
-    {"BranchSeed", BlockValue::Integer, BlockScope::Target, -kAny, kAny, "any integer", nullptr,
-     0},
+    {"BoltSeed", BlockValue::Integer, BlockScope::Target, -kAny, kAny, "any integer", nullptr, 0},
+    {"BranchSeed", BlockValue::Integer, BlockScope::Target, -kAny, kAny, "any integer", nullptr, 0},
     {"Flags", BlockValue::Integer, BlockScope::Target, -kAny, kAny, "any integer", nullptr, 0},
-    {"StrikeRadius", BlockValue::Real, BlockScope::Target, 0, kAny,
-     "0 (no limit) or more",
+    {"StrikeRadius", BlockValue::Real, BlockScope::Target, 0, kAny, "0 (no limit) or more",
      "the module compares squares, so a negative radius strikes as if it had no sign", 0},
     {"StrikeProbability", BlockValue::Real, BlockScope::Target, 0, 1, "0 to 1 (0 to 100 %)",
      "the evaluation does not read it; the Strike Sequence dialog refuses it on OK", 0},

@@ -33,8 +33,8 @@ struct BlockKey {
   // module's answer. Unbounded sides are +-infinity; no check when `outside` is null.
   double low;
   double high;
-  const char* range;    // the accepted range in words
-  const char* outside;  // what the module does with a value outside it
+  const char* range;      // the accepted range in words
+  const char* outside;    // what the module does with a value outside it
   std::size_t textLimit;  // Text: the characters the module keeps
 };
 

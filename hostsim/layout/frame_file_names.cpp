@@ -17,8 +17,8 @@ int FrameDigits(const Scene& scene, const FrameRange& range) {
   const std::size_t count = range.count();
   const std::int64_t last =
       count ? std::int64_t(range.first) + std::int64_t(count - 1) * range.step : range.first;
-  return std::max({4, Width(scene.firstFrame), Width(scene.lastFrame), Width(range.first),
-                   Width(last)});
+  return std::max(
+      {4, Width(scene.firstFrame), Width(scene.lastFrame), Width(range.first), Width(last)});
 }
 
 std::string FrameFileName(const std::string& stem, std::int32_t frame, int digits,

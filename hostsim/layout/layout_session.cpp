@@ -1,6 +1,5 @@
 #include "layout_session.h"
 
-
 #include "block_states.h"
 #include "module_folder.h"
 
@@ -74,8 +73,7 @@ bool LayoutSession::openInterface(LWItemID object, std::string& error) {
     error = "the object '" + (item ? item->name : "?") + "' does not carry the handler";
     return false;
   }
-  LWActivateFunc* activate =
-      module_->findServer(LW_REPLACEMENT_INTERFACE_CLASS, "Thunderquill");
+  LWActivateFunc* activate = module_->findServer(LW_REPLACEMENT_INTERFACE_CLASS, "Thunderquill");
   if (!activate) {
     error = "the module has no " LW_REPLACEMENT_INTERFACE_CLASS " server named Thunderquill";
     return false;

@@ -89,7 +89,7 @@ class Scene {
   std::size_t positionOf(LWItemID id, bool& found) const;
 
   std::vector<SceneItem> kinds_[kItemKinds];
-  std::vector<LWItemID> ids_[kItemKinds];  // the identifiers of kinds_, in the same order
+  std::vector<LWItemID> ids_[kItemKinds];            // the identifiers of kinds_, in the same order
   std::unordered_map<LWItemID, std::size_t> index_;  // identifier to position in its kind
   std::uint32_t issued_[kItemKinds] = {0, 0, 0, 0};  // identifiers handed out per kind
   // Where the item next() returned last stands: a walk asks for the one after it, once per

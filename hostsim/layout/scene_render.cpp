@@ -5,10 +5,10 @@
 #include <set>
 
 #include "bolt_census.h"
-#include "frame_file_names.h"
 #include "core/file_io.h"
 #include "file_status.h"
 #include "flush_files.h"
+#include "frame_file_names.h"
 #include "lwob_file.h"
 #include "place_file.h"
 
@@ -37,8 +37,7 @@ class FreshFiles {
   // The file's bytes when it was written for this evaluation; else false and why. The bytes
   // and the status are read through one handle, so they are of one file.
   bool read(const std::string& path, std::string& bytes, std::string& why) {
-    const std::optional<FileStatus> now =
-        ReadFileWithStatus(path, bytes, kMaxObjectFileBytes, why);
+    const std::optional<FileStatus> now = ReadFileWithStatus(path, bytes, kMaxObjectFileBytes, why);
     if (!now) return false;
     const auto seen = seen_.find(path);
     if (seen != seen_.end() && seen->second.sameFileAs(*now)) {
@@ -68,7 +67,6 @@ bool IsWhole(const std::string& bytes) {
   const std::uint64_t length = (std::uint64_t(b[4]) << 24) | (b[5] << 16) | (b[6] << 8) | b[7];
   return length + 8 == bytes.size();
 }
-
 
 }  // namespace
 
@@ -109,8 +107,8 @@ std::vector<std::string> OutputStems(const Scene& scene, const std::vector<LWIte
 }
 
 RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
-                          const std::string& outFolder, std::int64_t runStart,
-                          std::FILE* progress, const FrameObserver& observe) {
+                          const std::string& outFolder, std::int64_t runStart, std::FILE* progress,
+                          const FrameObserver& observe) {
   RenderResult result;
   FreshFiles fresh(runStart);
   const std::vector<LWItemID> objects = session.carriers();

@@ -55,8 +55,8 @@ using FrameObserver =
 // progress (may be null) for ranges of kProgressFrames frames or more.
 inline constexpr std::size_t kProgressFrames = 100;
 RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
-                          const std::string& outFolder, std::int64_t runStart,
-                          std::FILE* progress, const FrameObserver& observe = {});
+                          const std::string& outFolder, std::int64_t runStart, std::FILE* progress,
+                          const FrameObserver& observe = {});
 
 // The file name stem for each carrying object, in the order of session.carriers().
 std::vector<std::string> OutputStems(LayoutSession& session);

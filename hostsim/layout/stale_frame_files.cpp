@@ -10,8 +10,8 @@ namespace tqhost {
 
 std::vector<std::string> StaleFrameFiles(const std::string& folder,
                                          const std::vector<std::string>& stems,
-                                         const FrameRange& range, int digits,
-                                         const char* extension, std::string& error) {
+                                         const FrameRange& range, int digits, const char* extension,
+                                         std::string& error) {
   std::vector<std::string> stale;
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec);
@@ -30,8 +30,8 @@ std::vector<std::string> StaleFrameFiles(const std::string& folder,
       std::int32_t frame = 0;
       if (!ParseFrameFileName(name, stem, extension, frame)) continue;
       const std::int64_t offset = std::int64_t(frame) - range.first;
-      const bool inRun = frame >= range.first && frame <= range.last && range.step > 0 &&
-                         offset % range.step == 0;
+      const bool inRun =
+          frame >= range.first && frame <= range.last && range.step > 0 && offset % range.step == 0;
       if (!inRun || name != FrameFileName(stem, frame, digits, extension)) stale.push_back(name);
       break;
     }

@@ -15,7 +15,7 @@ namespace tqhost {
 // listed before the failure is still given).
 std::vector<std::string> StaleFrameFiles(const std::string& folder,
                                          const std::vector<std::string>& stems,
-                                         const FrameRange& range, int digits,
-                                         const char* extension, std::string& error);
+                                         const FrameRange& range, int digits, const char* extension,
+                                         std::string& error);
 
 }  // namespace tqhost

@@ -16,7 +16,8 @@ double Dot(const tq::Vector3& a, const tq::Vector3& b) {
 
 // Equal up to the rounding of 32-bit floats and of the module's inverse of the axes.
 double Tolerance(const tq::Vector3& v) {
-  return 1e-4 * std::fmax(1.0, std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z))));
+  return 1e-4 *
+         std::fmax(1.0, std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z))));
 }
 
 bool Near(const float* p, const tq::Vector3& v, double tolerance) {

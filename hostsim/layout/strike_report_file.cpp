@@ -31,7 +31,8 @@ class Names {
   Names(const StrikeReport& report, bool quote) : report_(report), quote_(quote) {}
   const std::string& carrier(std::size_t index) const {
     auto at = carriers_.find(index);
-    if (at == carriers_.end()) at = carriers_.emplace(index, form(report_.carrierName(index))).first;
+    if (at == carriers_.end())
+      at = carriers_.emplace(index, form(report_.carrierName(index))).first;
     return at->second;
   }
   const std::string& item(LWItemID id) const {
@@ -42,8 +43,9 @@ class Names {
   const std::string& surface(const StruckTarget& t) const {
     auto at = surfaces_.find(t.surface);
     if (at == surfaces_.end())
-      at = surfaces_.emplace(t.surface, t.surface < 0 ? (quote_ ? "null" : "")
-                                                       : form(report_.surfaces()[std::size_t(t.surface)]))
+      at = surfaces_
+               .emplace(t.surface, t.surface < 0 ? (quote_ ? "null" : "")
+                                                 : form(report_.surfaces()[std::size_t(t.surface)]))
                .first;
     return at->second;
   }
@@ -61,8 +63,9 @@ class Names {
 // Written record by record, one to a line, with nlohmann-json quoting every text: a long
 // render's report costs little beside the render.
 std::string Json(const ReportContents& c) {
-  std::string out = "{\n  \"scene\": " + Quoted(c.scene) + ",\n  \"frames\": {\"first\": " +
-                    std::to_string(c.range.first) + ", \"last\": " + std::to_string(c.range.last) +
+  std::string out = "{\n  \"scene\": " + Quoted(c.scene) +
+                    ",\n  \"frames\": {\"first\": " + std::to_string(c.range.first) +
+                    ", \"last\": " + std::to_string(c.range.last) +
                     ", \"step\": " + std::to_string(c.range.step) + "},\n  \"records\": [";
   const Names names(*c.strikes, true);
   const char* separator = "\n    ";

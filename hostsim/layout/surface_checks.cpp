@@ -42,7 +42,7 @@ std::string NameList(const std::vector<std::string>& names) {
 std::string SurfaceFileProblem(const std::string& path) {
   errno = 0;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
-                                                           std::fclose);
+                                                          std::fclose);
   if (!f) return std::string("cannot be read (") + std::strerror(errno) + ")";
   unsigned char header[12];
   if (std::fread(header, 1, sizeof header, f.get()) != sizeof header ||
@@ -54,14 +54,16 @@ std::string SurfaceFileProblem(const std::string& path) {
   if (std::uint64_t(size) > tq::kMaxSurfaceFileBytes)
     return "is larger than a surface file can be (" + std::to_string(size) + " bytes, at most " +
            std::to_string(tq::kMaxSurfaceFileBytes) + ")";
-  const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t(size), 8 + std::uint64_t(BigEndian32(header + 4)));
+  const std::uint64_t end =
+      std::min<std::uint64_t>(std::uint64_t(size), 8 + std::uint64_t(BigEndian32(header + 4)));
   std::uint64_t at = 12;
   // The module takes the last complete SURF chunk.
   bool found = false;
   std::uint64_t surfLength = 0;
   while (at + 8 <= end) {
     unsigned char chunk[8];
-    if (std::fseek(f.get(), long(at), SEEK_SET) != 0 || std::fread(chunk, 1, 8, f.get()) != 8) break;
+    if (std::fseek(f.get(), long(at), SEEK_SET) != 0 || std::fread(chunk, 1, 8, f.get()) != 8)
+      break;
     const std::uint64_t length = BigEndian32(chunk + 4);
     if (at + 8 + length > std::uint64_t(size)) break;  // a chunk the file cuts short is not read
     if (std::memcmp(chunk, "SURF", 4) == 0) {
@@ -104,21 +106,23 @@ HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
         continue;
       }
       auto found = problems.find(t.surface);
-      if (found == problems.end()) found = problems.emplace(t.surface, SurfaceFileProblem(t.surface)).first;
+      if (found == problems.end())
+        found = problems.emplace(t.surface, SurfaceFileProblem(t.surface)).first;
       if (found->second.empty()) continue;
       const std::size_t n = k;
       const int surfaceLine = mapped ? lines.surfaceLines[n] : 0;
       const int line = surfaceLine ? surfaceLine : mapped ? lines.targetLines[n] : pluginLine;
       out.push_back({file, line,
-                     "surface file '" + t.surface + "'" + (surfaceLine ? "" : " (from default.tgt)") +
-                         " " + found->second + ": the bolts to " + name +
+                     "surface file '" + t.surface + "'" +
+                         (surfaceLine ? "" : " (from default.tgt)") + " " + found->second +
+                         ": the bolts to " + name +
                          " wear the surface 'Default' without a description"});
     }
     if (anySurface && !bare.empty())
       out.push_back({file, pluginLine,
                      "'" + (object ? object->name : std::string("?")) + "': " + NameList(bare) +
-                         (bare.size() == 1 ? " has" : " have") +
-                         " no Surface: the bolts to " + (bare.size() == 1 ? "it" : "them") +
+                         (bare.size() == 1 ? " has" : " have") + " no Surface: the bolts to " +
+                         (bare.size() == 1 ? "it" : "them") +
                          " wear the surface of the strike before them (of any target of any "
                          "object, also from an earlier frame)",
                      true});

@@ -31,8 +31,8 @@ bool MeshToLwob(const Mesh& mesh, LwobObject& object, std::string& error) {
                                                                     : MinimalSurfaceChunk(name));
       found = surfaceNumber.emplace(name, std::int32_t(out.surfaceNames.size())).first;
     }
-    out.polygons.push_back({std::uint32_t(out.vertices.size()),
-                            std::uint32_t(poly.vertices.size()), found->second});
+    out.polygons.push_back(
+        {std::uint32_t(out.vertices.size()), std::uint32_t(poly.vertices.size()), found->second});
     for (std::uint32_t v : poly.vertices) out.vertices.push_back(std::uint16_t(v));
   }
   object = std::move(out);

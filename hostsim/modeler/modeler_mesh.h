@@ -32,7 +32,7 @@ struct Mesh {
   std::vector<MeshPoint> points;
   std::vector<MeshPolygon> polygons;
   std::map<std::string, std::string> surfaceChunks;  // SURF data by surface name
-  std::vector<std::uint32_t> selectionOrder;          // selected points, as they were picked
+  std::vector<std::uint32_t> selectionOrder;         // selected points, as they were picked
 
   std::size_t count(PolygonKind kind) const {
     std::size_t n = 0;

@@ -1,8 +1,8 @@
 #include "request_panels.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -270,8 +270,8 @@ PanelControl* FindControl(Panel& panel, const std::string& label, std::string& e
   const std::vector<const PanelControl*>& found = equal.empty() ? starting : equal;
   if (found.size() == 1) return const_cast<PanelControl*>(found[0]);
   if (found.empty()) {
-    error = "the panel has no control \"" + label + "\" (controls: " + QuotedLabels(answerable) +
-            ")";
+    error =
+        "the panel has no control \"" + label + "\" (controls: " + QuotedLabels(answerable) + ")";
   } else {
     error = "\"" + label + "\" could be any of " + QuotedLabels(found) + "; give more of the label";
   }

@@ -22,7 +22,7 @@ bool HoldsFile(const std::string& folder, const std::string& file) {
 
 std::string Join(const std::string& folder, const std::string& file) {
   return folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder + file
-                                                                          : folder + "/" + file;
+                                                                         : folder + "/" + file;
 }
 
 }  // namespace
@@ -66,8 +66,7 @@ ModuleSearch ProcessModuleSearch() {
   search.programFolder = ProgramFolder();
   const std::string relative = TQ_MODULES_FROM_PROGRAM;
   if (!relative.empty()) {
-    const auto folder =
-        (std::filesystem::path(search.programFolder) / relative).lexically_normal();
+    const auto folder = (std::filesystem::path(search.programFolder) / relative).lexically_normal();
     search.installFolder = folder.generic_string();
     while (search.installFolder.size() > 1 && search.installFolder.back() == '/')
       search.installFolder.pop_back();

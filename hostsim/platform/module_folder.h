@@ -21,7 +21,8 @@ struct ModuleSearch {
 struct ModuleLocation {
   std::string path;    // folder + "/" + file: the first place holding the file
   std::string folder;  // the folder used
-  std::string source;  // why that folder: "THUNDERQUILL_MODULES", "beside the program", "install layout"
+  std::string
+      source;  // why that folder: "THUNDERQUILL_MODULES", "beside the program", "install layout"
   std::vector<std::string> searched;  // every folder looked in, in order
 };
 

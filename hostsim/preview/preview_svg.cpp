@@ -70,9 +70,8 @@ std::string XmlEscape(const std::string& text) {
   return out;
 }
 
-void StreamPreviewSvg(const PreviewDrawing& drawing, const PreviewView& view,
-                      const PreviewFit& fit, const std::string& title,
-                      const std::function<void(std::string_view)>& sink) {
+void StreamPreviewSvg(const PreviewDrawing& drawing, const PreviewView& view, const PreviewFit& fit,
+                      const std::string& title, const std::function<void(std::string_view)>& sink) {
   const Placement place(fit);
   std::string out;
   // Handed on in pieces, so a picture of many segments is never held whole.
@@ -106,8 +105,8 @@ void StreamPreviewSvg(const PreviewDrawing& drawing, const PreviewView& view,
     pass();
   }
   if (drawing.omitted > 0)
-    out += "<text x=\"8\" y=\"" + std::to_string(kPreviewHeight - 8) +
-           "\" fill=\"#f5b942\">drew " + std::to_string(drawing.segments.size()) + " of " +
+    out += "<text x=\"8\" y=\"" + std::to_string(kPreviewHeight - 8) + "\" fill=\"#f5b942\">drew " +
+           std::to_string(drawing.segments.size()) + " of " +
            std::to_string(drawing.segments.size() + drawing.omitted) + " segments (at most " +
            std::to_string(kMaxPreviewSegments) + " per picture)</text>\n";
   out += "</g>\n</svg>\n";

@@ -23,9 +23,8 @@ std::string WritePreviewSvg(const PreviewDrawing& drawing, const PreviewView& vi
 // The same picture handed to sink in pieces of about kPreviewPiece bytes as it is made, for
 // writing it without holding it whole.
 inline constexpr std::size_t kPreviewPiece = 64u << 10;
-void StreamPreviewSvg(const PreviewDrawing& drawing, const PreviewView& view,
-                      const PreviewFit& fit, const std::string& title,
-                      const std::function<void(std::string_view)>& sink);
+void StreamPreviewSvg(const PreviewDrawing& drawing, const PreviewView& view, const PreviewFit& fit,
+                      const std::string& title, const std::function<void(std::string_view)>& sink);
 // Streams the picture into the file at path the safe way (tq::FileReplacement); false with
 // the system's reason. A caller writing many pictures flushes them together afterwards.
 bool WritePreviewSvgFile(const std::string& path, const PreviewDrawing& drawing,

@@ -132,8 +132,8 @@ TEST(MatrixMath, RotationAboutAnOffAxisDirection) {
 // the identity; their files stay the same only if every transformed point is the same to the
 // bit, the sign of zero included.
 TEST(MatrixMath, RotationBuiltInPlaceTransformsLikeOneComposedOntoTheIdentity) {
-  const Vector3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1},
-                          normalize({1, 1, 1}), normalize({-2, 0.5, 3})};
+  const Vector3 axes[] = {
+      {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}, normalize({1, 1, 1}), normalize({-2, 0.5, 3})};
   const double angles[] = {0.0, 0.3, kQuarterTurn, std::numbers::pi, 5.9, -1.1};
   const Vector3 points[] = {{0, 0, 0}, {-0.0, 0, -0.0}, {1, 0, 0}, {0, -0.0, 2}, {0.2, -3, 4}};
   auto bits = [](double d) {

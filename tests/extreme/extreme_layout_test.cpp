@@ -12,8 +12,8 @@
 
 #include "lwob_file.h"
 #include "module_runs.h"
-#include "working_directory.h"
 #include "scratch_folder.h"
+#include "working_directory.h"
 
 namespace tqfault {
 namespace {

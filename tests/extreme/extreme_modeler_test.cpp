@@ -12,8 +12,8 @@
 #include "core/file_io.h"
 #include "module_runs.h"
 #include "object_import.h"
-#include "working_directory.h"
 #include "scratch_folder.h"
+#include "working_directory.h"
 
 namespace tqfault {
 namespace {

@@ -27,7 +27,7 @@ enum class Oddity { Pipe, Folder, DevZero, LinkToItself, DanglingLink, Oversized
 
 void PrintTo(Oddity o, std::ostream* out) {
   static const char* const kNames[] = {"Pipe",         "Folder",       "DevZero",
-                                      "LinkToItself", "DanglingLink", "Oversized"};
+                                       "LinkToItself", "DanglingLink", "Oversized"};
   *out << kNames[int(o)];
 }
 

@@ -150,7 +150,8 @@ bool FaultyPlace::intact(std::string& why) const {
   std::string bytes;
   switch (fault_) {
     case WriteFault::DirectoryAtName:
-      if (!fs::is_directory(file, ec) || !tq::ReadWholeFile(file + "/" + kInsideDirectory, bytes, 64u << 20) ||
+      if (!fs::is_directory(file, ec) ||
+          !tq::ReadWholeFile(file + "/" + kInsideDirectory, bytes, 64u << 20) ||
           bytes != kInsideText) {
         why = "the folder at the name was changed";
         return false;

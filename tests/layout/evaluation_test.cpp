@@ -11,9 +11,9 @@
 #include "bolt_emission.h"
 #include "bolt_generator.h"
 #include "evaluation.h"
-#include "lwob_builder.h"
 #include "fake_layout_host.h"
 #include "fixed_text.h"
+#include "lwob_builder.h"
 #include "random_source.h"
 #include "strike_selection.h"
 #include "surface_file.h"
@@ -337,9 +337,18 @@ TEST_F(EvaluationTest, SurfacesBeyondTheirBoundsAreDamage) {
     std::string file;
     const char* surface;
   } cases[] = {
-      {"a SURF chunk at its bound", tqtest::Form("SURF", tqtest::Chunk("SURF", name + "TIMG" + std::string(2, '\0') + std::string(atBound, 'i'))), "Big"},
-      {"one byte over", tqtest::Form("SURF", tqtest::Chunk("SURF", name + "TIMG" + std::string(2, '\0') + std::string(atBound + 1, 'i'))), "Default"},
-      {"a file over its bound", tqtest::Form("SURF", tqtest::Chunk("SURF", name) + tqtest::Chunk("JUNK", std::string(tq::kMaxSurfaceFileBytes, 'j'))), "Default"},
+      {"a SURF chunk at its bound",
+       tqtest::Form("SURF", tqtest::Chunk("SURF", name + "TIMG" + std::string(2, '\0') +
+                                                      std::string(atBound, 'i'))),
+       "Big"},
+      {"one byte over",
+       tqtest::Form("SURF", tqtest::Chunk("SURF", name + "TIMG" + std::string(2, '\0') +
+                                                      std::string(atBound + 1, 'i'))),
+       "Default"},
+      {"a file over its bound",
+       tqtest::Form("SURF", tqtest::Chunk("SURF", name) +
+                                tqtest::Chunk("JUNK", std::string(tq::kMaxSurfaceFileBytes, 'j'))),
+       "Default"},
   };
   for (const auto& c : cases) {
     tqtest::WriteFile("big.srf", c.file);
@@ -389,7 +398,6 @@ TEST_F(EvaluationTest, BoltsThatWouldOverflowPointNumbersAreLeftOut) {
   EXPECT_EQ(obj.polygons.size(), 32768u + 2u);
   EXPECT_EQ(obj.polygons.back().vertices.back(), 32772);
 }
-
 
 // Bolts that cannot be written are not built where a later strike resets both random
 // sources through bolts that cannot be written either. Whatever is skipped, the file must be

@@ -351,18 +351,16 @@ TEST_P(PointLimitTest, RunIsDiscardedWithBothLinesAndTheSettingsKept) {
   EXPECT_EQ(state.defaults.BoltSeed, 41);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PointLimitTest,
-                         ::testing::Values(LimitCase{"TubeTooLarge", {{"Sides", 40000}}},
-                                           LimitCase{"HugeSides", {{"Sides", 2000000000}}},
-                                           LimitCase{
-                                               "GeneratorRefuses",
-                                               {{"Segment Limit", 1}, {"Subdivide Level", 20}}},
-                                           // Ring points beyond the host's floats.
-                                           LimitCase{"StartRadiusBeyondFloats",
-                                                     {{"Start Radius", 1e300}, {"Sides", 4}}},
-                                           LimitCase{"EndRadiusBeyondFloats",
-                                                     {{"End Radius", 3.5e38}, {"Sides", 2}}}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointLimitTest,
+    ::testing::Values(LimitCase{"TubeTooLarge", {{"Sides", 40000}}},
+                      LimitCase{"HugeSides", {{"Sides", 2000000000}}},
+                      LimitCase{"GeneratorRefuses",
+                                {{"Segment Limit", 1}, {"Subdivide Level", 20}}},
+                      // Ring points beyond the host's floats.
+                      LimitCase{"StartRadiusBeyondFloats", {{"Start Radius", 1e300}, {"Sides", 4}}},
+                      LimitCase{"EndRadiusBeyondFloats", {{"End Radius", 3.5e38}, {"Sides", 2}}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(CommandTest, BoltsBeyondTheHostsFloatsAreRefusedInEveryMode) {
   // Finite in doubles, infinite as the object file's floats.

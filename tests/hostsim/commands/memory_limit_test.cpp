@@ -39,7 +39,8 @@ TEST(MemoryLimit, AHugePreviewStaysWithinAGibibyte) {
   ScratchFolder folder;
   std::string error;
   ASSERT_TRUE(tqhost::WriteLwobFile(folder.file("big.lwo"), object, error)) << error;
-  const std::string command = "cd '" + folder.path() + "' && ulimit -v 1048576 && '" TQ_THUNDERQUILL
+  const std::string command = "cd '" + folder.path() +
+                              "' && ulimit -v 1048576 && '" TQ_THUNDERQUILL
                               "' preview big.lwo --out big.svg >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   std::string out, errors, svg;

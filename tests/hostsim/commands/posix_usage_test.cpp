@@ -25,8 +25,8 @@ struct ShellRun {
 
 // Runs "thunderquill ARGS" in the folder through the shell; args may redirect.
 ShellRun Shell(const std::string& folder, const std::string& args) {
-  const std::string command = "cd '" + folder + "' && '" TQ_THUNDERQUILL "' " + args +
-                              " 2>stderr.txt";
+  const std::string command =
+      "cd '" + folder + "' && '" TQ_THUNDERQUILL "' " + args + " 2>stderr.txt";
   const int status = std::system(command.c_str());
   ShellRun r;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <cmath>
 #include <set>
 #include <string>
 #include <thread>
@@ -103,7 +103,8 @@ TEST(RenderCommand, WritesEveryFrameOfEveryCarrierUnderSafeDistinctNames) {
   EXPECT_FALSE(fs::exists(folder.file("default.tqo")));
   // The copies are the files the module wrote for those frames.
   std::string bytes;
-  ASSERT_TRUE(tq::ReadWholeFile(folder.file("out/frames/Storm_Cloud_1.0005.lwo"), bytes, 64u << 20));
+  ASSERT_TRUE(
+      tq::ReadWholeFile(folder.file("out/frames/Storm_Cloud_1.0005.lwo"), bytes, 64u << 20));
   std::string last;
   ASSERT_TRUE(tq::ReadWholeFile(folder.file("work/a.lwo"), last, 64u << 20));
   EXPECT_EQ(bytes, last);
@@ -156,8 +157,9 @@ TEST(RenderCommand, WarnsOfWhatTheModuleIgnoresAndStrictWritesNothing) {
       "Object Cloud\n  Plugin ObjReplacementHandler Thunderquill\n"
       "  Target @Ball\n    Branchs 4\n    Surface gone.srf\n  EndPlugin\nObject Ball\n"
       "  Key 0 0 4 0\n";
-  const std::string scenePart = "s.scene:7: warning: unknown key 'Branchs': the module ignores "
-                                "the line (did you mean 'Branches'?)";
+  const std::string scenePart =
+      "s.scene:7: warning: unknown key 'Branchs': the module ignores "
+      "the line (did you mean 'Branches'?)";
   const std::string loadedPart = "s.scene:8: warning: surface file 'gone.srf' cannot be read";
   const struct {
     std::string block;  // replaces "    Branchs 4"
@@ -416,11 +418,11 @@ TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
         "ThunderquillScene 1\nFirstFrame 9998\nLastFrame 10001\n"
         "Object Cloud\n  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
   ASSERT_EQ(Render("s.scene --quiet --preview", folder.path()).status, 0);
-  EXPECT_EQ(Listing(folder.file("render")),
-            (std::vector<std::string>{"Cloud.09998.lwo", "Cloud.09999.lwo", "Cloud.10000.lwo",
-                                      "Cloud.10001.lwo", "index.html", "preview.09998.svg",
-                                      "preview.09999.svg", "preview.10000.svg",
-                                      "preview.10001.svg"}));
+  EXPECT_EQ(
+      Listing(folder.file("render")),
+      (std::vector<std::string>{"Cloud.09998.lwo", "Cloud.09999.lwo", "Cloud.10000.lwo",
+                                "Cloud.10001.lwo", "index.html", "preview.09998.svg",
+                                "preview.09999.svg", "preview.10000.svg", "preview.10001.svg"}));
   // Files of others stay out of it.
   Write(folder.file("render/notes.txt"), "mine");
   Write(folder.file("render/Rain.0001.lwo"), "another scene's");
@@ -443,10 +445,10 @@ TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
   EXPECT_NE(clean.output.find("--clean removed 4 frame files of an earlier run from render"),
             std::string::npos)
       << clean.output;
-  EXPECT_EQ(Listing(folder.file("render")),
-            (std::vector<std::string>{"Cloud.09999.lwo", "Cloud.10000.lwo", "Rain.0001.lwo",
-                                      "index.html", "notes.txt", "preview.09999.svg",
-                                      "preview.10000.svg"}));
+  EXPECT_EQ(
+      Listing(folder.file("render")),
+      (std::vector<std::string>{"Cloud.09999.lwo", "Cloud.10000.lwo", "Rain.0001.lwo", "index.html",
+                                "notes.txt", "preview.09999.svg", "preview.10000.svg"}));
 }
 
 TEST(RenderCommand, SummaryCountsInTheRightNumber) {
@@ -593,8 +595,8 @@ TEST(RenderCommand, TwoRunsOnOneFolderNeverTearEachOthersFiles) {
     tqhost::LwobObject object;
     EXPECT_TRUE(tqhost::ReadLwob(bytes, object, error)) << name << ": " << error;
   }
-  EXPECT_EQ(Listing(folder.path()), (std::vector<std::string>{"a.scene", "b.scene",
-                                                              "default.tqo", "out", "tquill.lwo"}));
+  EXPECT_EQ(Listing(folder.path()),
+            (std::vector<std::string>{"a.scene", "b.scene", "default.tqo", "out", "tquill.lwo"}));
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ TEST(Usage, AMisspeltNameGetsOneLineWithTheClosestNameAndExit2) {
       {{"bolt", "--point", "0 0 0, 1 0 0", "--out", "a.lwo"},
        "thunderquill bolt: unknown option '--point', did you mean '--points'?",
        "thunderquill bolt --help"},
-      {{"bolt", "--frobnicate"}, "thunderquill bolt: unknown option '--frobnicate'",
+      {{"bolt", "--frobnicate"},
+       "thunderquill bolt: unknown option '--frobnicate'",
        "thunderquill bolt --help"},
       {{"load", "f.tqo", "--ot", "a.lwo"},
        "thunderquill load: unknown option '--ot', did you mean '--out'?",
@@ -70,19 +71,25 @@ TEST(Usage, AMisspeltNameGetsOneLineWithTheClosestNameAndExit2) {
       {{"dialogs", "s.scene", "--workdr", "w"},
        "thunderquill dialogs: unknown option '--workdr', did you mean '--workdir'?",
        "thunderquill dialogs --help"},
-      {{"rendr", "s.scene"}, "thunderquill: unknown command 'rendr', did you mean 'render'?",
+      {{"rendr", "s.scene"},
+       "thunderquill: unknown command 'rendr', did you mean 'render'?",
        "thunderquill --help"},
-      {{"help", "bolts"}, "thunderquill: unknown command 'bolts', did you mean 'bolt'?",
+      {{"help", "bolts"},
+       "thunderquill: unknown command 'bolts', did you mean 'bolt'?",
        "thunderquill --help"},
       {{"frobnicate"}, "thunderquill: unknown command 'frobnicate'", "thunderquill --help"},
       {{"render", "s.scene", "--preview=yes"},
-       "thunderquill render: --preview takes no value", "thunderquill render --help"},
-      {{"render", "s.scene", "--out"}, "thunderquill render: --out needs a value",
+       "thunderquill render: --preview takes no value",
        "thunderquill render --help"},
-      {{"render", "s.scene", "--out="}, "thunderquill render: --out needs a value",
+      {{"render", "s.scene", "--out"},
+       "thunderquill render: --out needs a value",
+       "thunderquill render --help"},
+      {{"render", "s.scene", "--out="},
+       "thunderquill render: --out needs a value",
        "thunderquill render --help"},
       {{"bolt", "--points", "0 0 0, 1 0 0", "--set", "Sides=2", "stray", "--out", "a.lwo"},
-       "thunderquill bolt: unexpected argument 'stray'", "thunderquill bolt --help"},
+       "thunderquill bolt: unexpected argument 'stray'",
+       "thunderquill bolt --help"},
   };
   for (const Case& c : cases) {
     const ProgramRun r = Thunderquill(c.args);
@@ -101,8 +108,7 @@ TEST(Usage, HelpCommandIsTheCommandsOwnHelp) {
     EXPECT_EQ(own.status, 0) << command;
     EXPECT_EQ(asked.status, 0) << command;
     EXPECT_EQ(asked.output, own.output) << command;
-    EXPECT_EQ(own.output.rfind(std::string("usage: thunderquill ") + command, 0), 0u)
-        << own.output;
+    EXPECT_EQ(own.output.rfind(std::string("usage: thunderquill ") + command, 0), 0u) << own.output;
     EXPECT_EQ(Thunderquill({command, "-h"}).output, own.output) << command;
   }
   const ProgramRun general = Thunderquill({"help"});
@@ -118,8 +124,7 @@ TEST(Usage, VersionNamesTheProjectAndEachModulesOwnLineAndLeavesNoFile) {
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.output.rfind("thunderquill 1.", 0), 0u) << r.output;
     // The Layout module's interface title and the Modeler panel's version line.
-    EXPECT_NE(r.output.find("\nzarqi_lw.p: Thunderquill 1.0.1b1 "), std::string::npos)
-        << r.output;
+    EXPECT_NE(r.output.find("\nzarqi_lw.p: Thunderquill 1.0.1b1 "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\nzarqi_md.p: Version 1.0.1b1 "), std::string::npos) << r.output;
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "no default.tqo where it ran";
@@ -259,11 +264,12 @@ TEST(Usage, EachBadInvocationHasItsStatusAndSaysWhatAndWhy) {
     EXPECT_EQ(r.status, c.status) << Shown(c.args) << "\n" << r.errors;
     for (const std::string& words : c.says)
       EXPECT_NE(r.errors.find(words), std::string::npos)
-          << Shown(c.args) << " should say: " << words << "\n" << r.errors;
+          << Shown(c.args) << " should say: " << words << "\n"
+          << r.errors;
     EXPECT_NE(r.output.find(c.stdoutHolds), std::string::npos) << Shown(c.args) << "\n" << r.output;
     if (*c.stdoutLacks) {
       EXPECT_EQ(r.output.find(c.stdoutLacks), std::string::npos) << Shown(c.args) << "\n"
-                                                                  << r.output;
+                                                                 << r.output;
     }
   }
 }
@@ -302,10 +308,10 @@ TEST(Usage, EveryCommandMakesTheMissingFoldersOfWhatItWrites) {
 TEST(Usage, SelectTakesTheListedPointsInTheOrderGiven) {
   Inputs in;
   // From point 9 back to point 2: the bolt starts at x = 9 and ends at x = 2.
-  const ProgramRun r = Thunderquill({"bolt", "--select", "obj.lwo:9,5-2", "--set",
-                                     "Segment Limit=Level", "--set", "Subdivide Level=0",
-                                     "--out", "a.lwo"},
-                                    in.path());
+  const ProgramRun r =
+      Thunderquill({"bolt", "--select", "obj.lwo:9,5-2", "--set", "Segment Limit=Level", "--set",
+                    "Subdivide Level=0", "--out", "a.lwo"},
+                   in.path());
   ASSERT_EQ(r.status, 0) << r.errors;
   tqhost::LwobObject o;
   std::string error;

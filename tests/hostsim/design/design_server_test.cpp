@@ -1,8 +1,8 @@
 // The designer's server through an HTTP client: the geometry it answers is what
 // `thunderquill load` makes of the same recipe, and it refuses what is not the page's: a
 // missing token, a foreign Host, names outside the working folder, oversized bodies.
-#include <cctype>
 #include <httplib.h>
+#include <cctype>
 
 #include <cstdint>
 #include <cstring>

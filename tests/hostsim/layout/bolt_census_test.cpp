@@ -61,17 +61,26 @@ TEST(BoltCensus, TheFileBytesAndTheObjectReadWholeGiveOneCount) {
     std::vector<std::size_t> origins = {};  // when given: the polygons starting at the origin
   };
   const std::vector<Case> cases = {
-      {"two chains from the origin", {0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 2, 2, 2},
-       {{{1, 2}}, {{3, 4}}}, 2},
+      {"two chains from the origin",
+       {0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 2, 2, 2},
+       {{{1, 2}}, {{3, 4}}},
+       2},
       {"a chain from point 0 is no bolt", {0, 0, 0, 1, 1, 1}, {{{0, 1}}}, 0},
       {"minus zero is the origin too", {0, 0, 0, -0.0f, 0, -0.0f, 1, 1, 1}, {{{1, 2}}}, 1},
       {"a NaN coordinate is not", {0, 0, 0, nan, 0, 0, 1, 1, 1}, {{{1, 2}}}, 0},
-      {"a point starting two chains counts once", {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2},
-       {{{1, 2}}, {{1, 3}}}, 1, {0, 1}},
-      {"chains off the origin are branches", {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2},
-       {{{1, 2}}, {{2, 3}}}, 1},
-      {"detail polygons are walked past", {0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0},
-       {{{1, 2}, -1}, {{3, 2}}}, 2},
+      {"a point starting two chains counts once",
+       {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2},
+       {{{1, 2}}, {{1, 3}}},
+       1,
+       {0, 1}},
+      {"chains off the origin are branches",
+       {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2},
+       {{{1, 2}}, {{2, 3}}},
+       1},
+      {"detail polygons are walked past",
+       {0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0},
+       {{{1, 2}, -1}, {{3, 2}}},
+       2},
       {"no polygons", {0, 0, 0, 0, 0, 0}, {}, 0},
   };
   for (const Case& c : cases) {
@@ -98,10 +107,10 @@ TEST(BoltCensus, TheFileBytesAndTheObjectReadWholeGiveOneCount) {
 TEST(BoltCensus, ADamagedFileIsRefusedByTheScanAsByTheReader) {
   const std::string good = File({0, 0, 0, 0, 0, 0, 1, 1, 1}, {{{1, 2}}});
   const std::vector<std::string> damaged = {
-      good.substr(0, good.size() - 2),                   // cut off
-      File({0, 0, 0, 1, 1, 1}, {{{1, 5}}}),              // a point beyond the points
+      good.substr(0, good.size() - 2),                       // cut off
+      File({0, 0, 0, 1, 1, 1}, {{{1, 5}}}),                  // a point beyond the points
       tqtest::Form("LWOB", tqtest::Chunk("PNTS", "12345")),  // not whole points
-      tqtest::Form("LWOX", tqtest::Chunk("PNTS", "")),        // another form
+      tqtest::Form("LWOX", tqtest::Chunk("PNTS", "")),       // another form
   };
   for (const std::string& bytes : damaged) {
     std::string scanError, readError;

@@ -43,10 +43,10 @@ TEST(FrameFileNames, ReadBackOnlyFramesOfTheStem) {
     bool frameFile;
     std::int32_t frame;
   } cases[] = {
-      {"Cloud.0007.lwo", true, 7},     {"Cloud.00012.lwo", true, 12},
-      {"Cloud.-003.lwo", true, -3},    {"Cloud.007.lwo", false, 0},
-      {"Cloud.0007.svg", false, 0},    {"Cloud_1.0007.lwo", false, 0},
-      {"Cloud.00x7.lwo", false, 0},    {"Cloud.lwo", false, 0},
+      {"Cloud.0007.lwo", true, 7},        {"Cloud.00012.lwo", true, 12},
+      {"Cloud.-003.lwo", true, -3},       {"Cloud.007.lwo", false, 0},
+      {"Cloud.0007.svg", false, 0},       {"Cloud_1.0007.lwo", false, 0},
+      {"Cloud.00x7.lwo", false, 0},       {"Cloud.lwo", false, 0},
       {"Cloud.1234567890.lwo", false, 0},
   };
   for (const Case& c : cases) {

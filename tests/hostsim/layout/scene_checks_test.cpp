@@ -62,11 +62,13 @@ TEST(BlockChecks, EachLineGivesItsWarningOrNone) {
       {"    Strike 250 0", ""},
       {"    # a remark", ""},
       {"", ""},
-      {"Kye 1 0 8 10", "unknown key 'Kye': the module ignores the line (did you mean 'Key'? "
-                       "scene lines go outside the plug-in block)"},
+      {"Kye 1 0 8 10",
+       "unknown key 'Kye': the module ignores the line (did you mean 'Key'? "
+       "scene lines go outside the plug-in block)"},
       {"Key 1 0 8 10", "(a scene line: it goes outside the plug-in block)"},
-      {"    Branchs 4", "unknown key 'Branchs': the module ignores the line (did you mean "
-                       "'Branches'?)"},
+      {"    Branchs 4",
+       "unknown key 'Branchs': the module ignores the line (did you mean "
+       "'Branches'?)"},
       {"    branches 4", "(keys are case-sensitive: did you mean 'Branches'?)"},
       {"    Lightning 4", "unknown key 'Lightning': the module ignores the line\n"},
       {"    Branches four", "'four' is not a number: the module takes Branches 0"},
@@ -82,22 +84,28 @@ TEST(BlockChecks, EachLineGivesItsWarningOrNone) {
       {"    SegLen 0.5 0.7", "'0.7' after the value of SegLen: the module ignores it"},
       {"    Twist 1.5", "Twist 1.5 is outside 0 to 1.414"},
       {"    Twist nan", "Twist nan is outside 0 to 1.414"},
-      {"    StrikeRadius -3", "StrikeRadius -3 is outside 0 (no limit) or more: the module "
-                             "compares squares"},
+      {"    StrikeRadius -3",
+       "StrikeRadius -3 is outside 0 (no limit) or more: the module "
+       "compares squares"},
       {"    StrikeProbability 2", "StrikeProbability 2 is outside 0 to 1"},
       {"    Strike 251 0", "Strike index 251 is outside 0 to 250: the module skips the line"},
       {"    Strike 3", "Strike 3 has no byte value: the module skips the line"},
-      {"    Strike 3 none", "'none' is not a number: the module takes 0, switching off those "
-                           "eight frames"},
-      {"    Strike 3 256", "Strike value 256 is outside 0 to 255: the module keeps its low 8 "
-                          "bits, 0"},
+      {"    Strike 3 none",
+       "'none' is not a number: the module takes 0, switching off those "
+       "eight frames"},
+      {"    Strike 3 256",
+       "Strike value 256 is outside 0 to 255: the module keeps its low 8 "
+       "bits, 0"},
       {"    Surface " + std::string(130, 's'), "Surface is longer than 127 characters"},
-      {"Name a-very-long-object-name.lwo", "Name is longer than 19 characters: the module keeps "
-                                           "only 'a-very-long-object-'"},
-      {"StrikeMode 3", "StrikeMode 3 is outside 0 (all targets), 1 (nearest) or 2 (one at "
-                       "random): the module builds no bolt"},
-      {"  Target 0x7", "Target 0x7 names no item of the scene: the module strikes it at the "
-                       "world origin"},
+      {"Name a-very-long-object-name.lwo",
+       "Name is longer than 19 characters: the module keeps "
+       "only 'a-very-long-object-'"},
+      {"StrikeMode 3",
+       "StrikeMode 3 is outside 0 (all targets), 1 (nearest) or 2 (one at "
+       "random): the module builds no bolt"},
+      {"  Target 0x7",
+       "Target 0x7 names no item of the scene: the module strikes it at the "
+       "world origin"},
       {"  Target Ball", "Target 'Ball' is not a 32-bit item number: the module starts no target"},
   };
   for (const Case& c : cases) {
@@ -138,9 +146,9 @@ TEST(BlockChecks, KeysOutOfPlaceRepeatedOrAfterEnd) {
 }
 
 TEST(BlockChecks, TellWhichLinesStartedTargetsAndTheirSurfaces) {
-  const tqhost::Scene scene = Parse(SceneWith({"    Surface a.srf", "  Target @Ball",
-                                               "  Target @Cloud", "    Surface b.srf",
-                                               "    Surface c.srf"}));
+  const tqhost::Scene scene =
+      Parse(SceneWith({"    Surface a.srf", "  Target @Ball", "  Target @Cloud",
+                       "    Surface b.srf", "    Surface c.srf"}));
   const tqhost::BlockCheck check = tqhost::CheckBlocks(scene, "s.scene");
   ASSERT_EQ(check.objects.size(), 1u);
   EXPECT_EQ(check.objects[0].targetLines, (std::vector<int>{7, 9, 10}));
@@ -169,11 +177,15 @@ TEST(SurfaceChecks, FilesTheModuleFindsNoSurfaceInAndTheCarryOver) {
   const std::string huge = folder.file("huge.srf"), big = folder.file("big.srf"),
                     late = folder.file("late.srf");
   const std::string atBound(tq::kMaxSurfaceChunkBytes, 's');
-  ASSERT_TRUE(tq::ReplaceFile(huge, Form("SURF", Chunk("SURF", atBound + "s")), tq::FileMode::Binary));
+  ASSERT_TRUE(
+      tq::ReplaceFile(huge, Form("SURF", Chunk("SURF", atBound + "s")), tq::FileMode::Binary));
   ASSERT_TRUE(tq::ReplaceFile(
-      big, Form("SURF", Chunk("SURF", atBound) + Chunk("JUNK", std::string(tq::kMaxSurfaceFileBytes, 'j'))),
+      big,
+      Form("SURF",
+           Chunk("SURF", atBound) + Chunk("JUNK", std::string(tq::kMaxSurfaceFileBytes, 'j'))),
       tq::FileMode::Binary));
-  ASSERT_TRUE(tq::ReplaceFile(late, Form("SURF", Chunk("SURF", "Blue") + Chunk("SURF", atBound + "ss")),
+  ASSERT_TRUE(tq::ReplaceFile(late,
+                              Form("SURF", Chunk("SURF", "Blue") + Chunk("SURF", atBound + "ss")),
                               tq::FileMode::Binary));
   EXPECT_EQ(tqhost::SurfaceFileProblem(huge),
             "is damaged: its SURF chunk holds 65537 bytes, more than any surface description (at "
@@ -187,22 +199,27 @@ TEST(SurfaceChecks, FilesTheModuleFindsNoSurfaceInAndTheCarryOver) {
 
   const tqhost::Scene scene = Parse(
       "ThunderquillScene 1\nObject Cloud\n  Plugin ObjReplacementHandler Thunderquill\n"
-      "  Target @Ball\n    Surface " + good + "\n  Target @Rod\n  Target @Pole\n"
-      "    Surface " + bare + "\n  EndPlugin\n"
+      "  Target @Ball\n    Surface " +
+      good +
+      "\n  Target @Rod\n  Target @Pole\n"
+      "    Surface " +
+      bare +
+      "\n  EndPlugin\n"
       "Object Seeker\n  Plugin ObjReplacementHandler Thunderquill\n  Target @Ball\n  EndPlugin\n"
       "Object Ball\nObject Rod\nObject Pole\n");
   const tqhost::BlockCheck check = tqhost::CheckBlocks(scene, "s.scene");
   // As the module saves them after loading: Rod's surface came from default.tgt.
   const std::vector<std::vector<std::string>> loaded = {
-      {"  Target 0x10000003", "    Surface " + good, "  Target 0x10000004",
-       "    Surface " + text, "  Target 0x10000005", "    Surface " + bare},
+      {"  Target 0x10000003", "    Surface " + good, "  Target 0x10000004", "    Surface " + text,
+       "  Target 0x10000005", "    Surface " + bare},
       {"  Target 0x10000003", "    Surface "}};
   const std::string found = Joined(tqhost::CheckSurfaces(scene, "s.scene", check.objects, loaded));
   EXPECT_EQ(found,
             "s.scene:6: warning: surface file '" + text +
                 "' (from default.tgt) is not an IFF file (it does not begin with FORM): the bolts "
                 "to Rod wear the surface 'Default' without a description\n"
-                "s.scene:8: warning: surface file '" + bare +
+                "s.scene:8: warning: surface file '" +
+                bare +
                 "' has no SURF chunk: the bolts to Pole wear the surface 'Default' without a "
                 "description\n"
                 "s.scene:11: note: 'Seeker': Ball has no Surface: the bolts to it wear the "
@@ -215,29 +232,33 @@ TEST(SurfaceChecks, FilesTheModuleFindsNoSurfaceInAndTheCarryOver) {
 }
 
 TEST(FrameRangeChecks, FramesNeverStruckARangeOutsideTheSceneAndOffItsSteps) {
-  const tqhost::Scene scene =
-      Parse("ThunderquillScene 1\nFirstFrame -20\nLastFrame 3000\nFrameStep 7\nObject Cloud\n"
-            "  Plugin ObjReplacementHandler Thunderquill\n  Target 0x10000001\n  EndPlugin\n");
+  const tqhost::Scene scene = Parse(
+      "ThunderquillScene 1\nFirstFrame -20\nLastFrame 3000\nFrameStep 7\nObject Cloud\n"
+      "  Plugin ObjReplacementHandler Thunderquill\n  Target 0x10000001\n  EndPlugin\n");
   struct Case {
     tqhost::FrameRange range;
     const char* option;
     const char* warnings;
   } cases[] = {
-      {{-20, 3000, 7}, "",
+      {{-20, 3000, 7},
+       "",
        "s.scene:2: warning: frames -20 to -6 of the range are never struck: strike frames cover "
        "0 to 2007\n"
        "s.scene:3: warning: frames 2010 to 2997 of the range are never struck: strike frames "
        "cover 0 to 2007\n"},
       {{1, 2000, 7}, "1-2000", ""},
-      {{-6, -1, 7}, "-6--1",
+      {{-6, -1, 7},
+       "-6--1",
        "--frames -6--1: warning: frame -6 of the range is never struck: strike frames cover 0 "
        "to 2007\n"},
-      {{2003, 3100, 7}, "2003-3100",
+      {{2003, 3100, 7},
+       "2003-3100",
        "--frames 2003-3100: warning: frames 2010 to 3095 of the range are never struck: strike "
        "frames cover 0 to 2007\n"
        "--frames 2003-3100: warning: the range reaches outside the scene's frames -20 to 3000: "
        "the frames outside it are rendered all the same\n"},
-      {{5, 9, 7}, "5-9",
+      {{5, 9, 7},
+       "5-9",
        "--frames 5-9: warning: frame 5 is not one of the scene's frames (-20 by 7): the files "
        "cannot be those of a whole run\n"},
   };
@@ -245,9 +266,9 @@ TEST(FrameRangeChecks, FramesNeverStruckARangeOutsideTheSceneAndOffItsSteps) {
     EXPECT_EQ(Joined(tqhost::CheckFrameRange(scene, "s.scene", c.range, c.option)), c.warnings)
         << c.option;
   // Without a target nothing is ever struck, so no frame is worth a word.
-  const tqhost::Scene idle =
-      Parse("ThunderquillScene 1\nLastFrame 3000\nObject Cloud\n"
-            "  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
+  const tqhost::Scene idle = Parse(
+      "ThunderquillScene 1\nLastFrame 3000\nObject Cloud\n"
+      "  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
   EXPECT_EQ(Joined(tqhost::CheckFrameRange(idle, "s.scene", {1, 3000, 1}, "")), "");
 }
 

@@ -283,8 +283,7 @@ TEST(OutputStems, NamesDifferingOnlyInCaseStayDistinct) {
   ASSERT_TRUE(s.addItem(LW_ITEM_OBJECT, "BOLT", second));
   char suffixed[32];
   std::snprintf(suffixed, sizeof suffixed, "BOLT_%08X", unsigned(second));
-  EXPECT_EQ(tqhost::OutputStems(s, {first, second}),
-            (std::vector<std::string>{"Bolt", suffixed}));
+  EXPECT_EQ(tqhost::OutputStems(s, {first, second}), (std::vector<std::string>{"Bolt", suffixed}));
 }
 
 }  // namespace

@@ -268,7 +268,8 @@ TEST(LwobRead, ALastChunkCutAnywhereIsReadWithinTheFile) {
       std::string error;
       if (ReadLwob(bytes.view(), back, error)) {
         for (std::size_t i = 0; i < back.polygons.size(); ++i)
-          for (std::uint16_t v : back.polygonPoints(i)) EXPECT_LT(v, back.pointCount()) << c.id << n;
+          for (std::uint16_t v : back.polygonPoints(i))
+            EXPECT_LT(v, back.pointCount()) << c.id << n;
       }
     }
     // Whole, each file reads.

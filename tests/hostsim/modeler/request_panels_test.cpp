@@ -104,12 +104,10 @@ TEST(RequestPanels, ALabelMatchesLooselyWhenOnlyOneControlFits) {
     std::int32_t Fixture::*control;
   };
   const Case cases[] = {
-      {"sides", &Fixture::count},         // case
-      {"StartRadius", &Fixture::length},  // blanks
-      {"start radius", &Fixture::length},
-      {"Start", &Fixture::length},  // the beginning
-      {"make", &Fixture::flag},
-      {"Si", &Fixture::count},
+      {"sides", &Fixture::count},                                       // case
+      {"StartRadius", &Fixture::length},                                // blanks
+      {"start radius", &Fixture::length}, {"Start", &Fixture::length},  // the beginning
+      {"make", &Fixture::flag},           {"Si", &Fixture::count},
   };
   for (const Case& c : cases) {
     Fixture f({{{c.label, "1"}}, false});

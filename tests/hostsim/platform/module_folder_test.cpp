@@ -48,7 +48,11 @@ TEST_F(ModuleFolderTest, FirstFolderHoldingTheModuleIsUsedAndNamed) {
       {"beside the program first", {"bin", "lib"}, "", "bin", "beside the program", {"bin"}},
       {"then the install layout", {"lib"}, "", "lib", "install layout", {"bin", "lib"}},
       {"neither", {}, "", "", "", {"bin", "lib"}},
-      {"a named folder wins over beside", {"bin", "mine"}, "mine", "mine", "THUNDERQUILL_MODULES",
+      {"a named folder wins over beside",
+       {"bin", "mine"},
+       "mine",
+       "mine",
+       "THUNDERQUILL_MODULES",
        {"mine"}},
       // A named folder without the module must not quietly load the copy beside the program.
       {"a named folder is the only place", {"bin", "lib"}, "empty", "", "", {"empty"}},

@@ -78,8 +78,7 @@ TEST_F(PlaceFileTest, APlacedFileKeepsItsBytesWhenTheSourceIsReplaced) {
 TEST_F(PlaceFileTest, WhereNoLinkCanBeMadeTheBytesAreWritten) {
   // No file at from to link: the bytes the caller read are what lands.
   std::string why;
-  EXPECT_EQ(PlaceFile(file("gone.lwo"), file("out/a.lwo"), "read before", why),
-            Placement::Copied)
+  EXPECT_EQ(PlaceFile(file("gone.lwo"), file("out/a.lwo"), "read before", why), Placement::Copied)
       << why;
   EXPECT_EQ(Read(file("out/a.lwo")), "read before");
   EXPECT_FALSE(fs::exists(file("out/a.lwo") + kPlaceSuffix));

@@ -102,9 +102,11 @@ TEST(PreviewObject, SurfaceColourFromColr) {
 bool IsValidUtf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                        : c >= 0xF0 && c <= 0xF4                ? 4
-                                                                : 0;
+    const std::size_t n = c < 0x80                 ? 1
+                          : c >= 0xC2 && c <= 0xDF ? 2
+                          : c >= 0xE0 && c <= 0xEF ? 3
+                          : c >= 0xF0 && c <= 0xF4 ? 4
+                                                   : 0;
     if (n == 0 || i + n > s.size()) return false;
     std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
     for (std::size_t k = 1; k < n; ++k) {
@@ -128,8 +130,7 @@ TEST(TextEncoding, SceneNamesAreWindows1252AndEverythingElseBecomesValidUtf8) {
       {"\x80 \x9F \xA0 \xFF", "\xE2\x82\xAC \xC5\xB8 \xC2\xA0 \xC3\xBF",
        "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
       // Undefined in Windows-1252.
-      {"\x81\x8D\x8F\x90\x9D",
-       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", ""},
+      {"\x81\x8D\x8F\x90\x9D", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", ""},
       // Well-formed UTF-8 stays; overlong, surrogate, too large and cut-short forms do not.
       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
       {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82", "", ""},
@@ -250,8 +251,7 @@ TEST(PreviewPage, ListsFramesAndEscapesNames) {
 // Lines a frame's picture must hold: one per two-point polygon, an outline per larger one.
 std::size_t EdgesOf(const LwobObject& o) {
   std::size_t edges = 0;
-  for (const LwobPolygon& p : o.polygons)
-    edges += p.count < 2 ? 0 : (p.count == 2 ? 1 : p.count);
+  for (const LwobPolygon& p : o.polygons) edges += p.count < 2 ? 0 : (p.count == 2 ? 1 : p.count);
   return edges;
 }
 
@@ -301,9 +301,10 @@ TEST(RenderPreview, AnEarlierRunsFileIsNeverDrawn) {
   const std::string folder = tqtest::MakeTempFolder("tq-render-preview-stale-");
   ASSERT_FALSE(folder.empty());
   const std::string out = folder + "/out";
-  const std::vector<std::string> render = {"render", TQ_SOURCE_DIR "/examples/storm.scene",
-                                           "--frames", "1-2", "--preview", "--out", out,
-                                           "--workdir"};
+  const std::vector<std::string> render = {"render",    TQ_SOURCE_DIR "/examples/storm.scene",
+                                           "--frames",  "1-2",
+                                           "--preview", "--out",
+                                           out,         "--workdir"};
   std::filesystem::create_directories(folder + "/good");
   std::vector<std::string> first = render;
   first.push_back(folder + "/good");
