@@ -9,6 +9,7 @@
 #include "core/file_io.h"
 #include "core/matrix4x3.h"
 #include "frame_file_names.h"
+#include "item_placement.h"
 #include "lwob_file.h"
 #include "scene_parser.h"
 #include "scene_render.h"
@@ -93,12 +94,7 @@ bool LoadRenderedScene(const std::string& scenePath, const std::string& outFolde
         points = kMaxScenePoints;
         break;
       }
-      const SceneItem* item = scene.find(carriers[carrier]);
-      const Pose pose = SampleMotion(item->keys, frame);
-      const Axes axes = AxesOf(pose.heading, pose.pitch, pose.bank);
-      tq::Matrix4x3 placement;
-      placement.setRows(axes.right, axes.up, axes.forward, pose.position);
-      AddPlaced(object, placement, geometry.lines);
+      AddPlaced(object, ItemPlacement(*scene.find(carriers[carrier]), frame), geometry.lines);
       points += object.pointCount();
     }
     if (!geometry.lines.positions.empty()) rendered.frames.push_back(std::move(geometry));

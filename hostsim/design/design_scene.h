@@ -1,7 +1,8 @@
 // A rendered scene for the designer's view: for every frame found in the render's output
 // folder, the object files `thunderquill render` wrote there (OUT/<stem>.<frame>.lwo, one per
 // carrying object), placed by their object's position and axes at that frame as the
-// previews place them. Two-point polygons become segments, larger ones closed outlines.
+// previews place them (item_placement.h). Two-point polygons become segments, larger ones
+// closed outlines.
 //
 // Bounded: object files beyond the reader's limit are not read, and once the frames hold
 // kMaxScenePoints points the later frames are left out, with a note saying so.

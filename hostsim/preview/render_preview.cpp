@@ -7,6 +7,7 @@
 #include "core/file_io.h"
 #include "flush_files.h"
 #include "frame_file_names.h"
+#include "item_placement.h"
 #include "lwob_file.h"
 #include "preview_object.h"
 #include "preview_page.h"
@@ -33,11 +34,7 @@ PreviewDrawing DrawFrame(const Scene& scene, std::int32_t frame, int digits,
                          file + ": " + why);
       continue;
     }
-    const Pose pose = SampleMotion(item->keys, frame);
-    const Axes axes = AxesOf(pose.heading, pose.pitch, pose.bank);
-    tq::Matrix4x3 placement;
-    placement.setRows(axes.right, axes.up, axes.forward, pose.position);
-    AppendObjectDrawing(object, placement, drawing);
+    AppendObjectDrawing(object, ItemPlacement(*item, frame), drawing);
   }
   for (int kind = 0; kind < kItemKinds; ++kind)
     for (const SceneItem& item : scene.items(kind))

@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "core/matrix4x3.h"
 #include "item_motion.h"
+#include "item_placement.h"
 
 namespace tqtest {
 namespace {
@@ -96,6 +98,26 @@ TEST(ItemMotion, AxesStayOrthonormalAndKeepTheirHandedness) {
         // At rest right x up = forward; every rotation keeps that.
         ExpectNear(tq::cross(a.right, a.up), a.forward, "right x up");
       }
+}
+
+// An item's object is placed by the item's pose at the frame: local x, y, z along its right,
+// up and forward axes, then moved to its position, between keys as well as on them.
+TEST(ItemPlacement, MovesLocalAxesOntoTheItemsAxesAndPosition) {
+  tqhost::SceneItem item;
+  item.keys = {Key(0, {0, 0, 0}), Key(10, {10, 4, -2}, 90, 0, 0)};
+  struct Case {
+    double frame;
+    Vector3 local, placed;
+  };
+  const Case cases[] = {{10, {0, 0, 1}, {11, 4, -2}},   // heading 90: forward is +X
+                        {10, {1, 0, 0}, {10, 4, -3}},   // and right is -Z
+                        {10, {0, 2, 0}, {10, 6, -2}},   // up stays +Y
+                        {0, {1, 2, 3}, {1, 2, 3}},      // at rest: only the position moves it
+                        {5, {0, 0, 0}, {5, 2, -1}},     // halfway: the origin halfway along
+                        {99, {0, 0, 1}, {11, 4, -2}}};  // after the last key its pose is held
+  for (const Case& c : cases)
+    ExpectNear(tq::transformPoint(c.local, tqhost::ItemPlacement(item, c.frame)), c.placed,
+               "placed point");
 }
 
 }  // namespace
