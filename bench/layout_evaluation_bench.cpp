@@ -37,6 +37,7 @@
 #include "module_state.h"
 #include "paired_ratio.h"
 #include "place_file.h"
+#include "render_plan.h"
 #include "scene_parser.h"
 #include "scene_render.h"
 #include "scratch_folder.h"
@@ -199,8 +200,8 @@ void BM_RenderVsFloor(benchmark::State& state) {
     return;
   }
   // A run of frames, so what a run does once (its flush) weighs as it does in a real one.
-  const tqhost::FrameRange frames{1, kRenderFrames, 1};
-  if (tqhost::RenderFrames(*e.session, frames, out, kAnyTime, nullptr).files != kRenderFrames) {
+  const tqhost::RenderPlan plan = tqhost::PlanRender(*e.session, {1, kRenderFrames, 1});
+  if (tqhost::RenderFrames(*e.session, plan, out, kAnyTime, nullptr).files != kRenderFrames) {
     state.SkipWithError("the render wrote no file");
     return;
   }
@@ -218,7 +219,7 @@ void BM_RenderVsFloor(benchmark::State& state) {
   tqbench::RunPaired(
       state, kRenderGoal,
       [&] {
-        benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, frames, out, kAnyTime, nullptr));
+        benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, plan, out, kAnyTime, nullptr));
       },
       [&] {
         for (int f = 1; f <= kRenderFrames; ++f) {
@@ -302,9 +303,9 @@ void BM_RenderManyCarriers(benchmark::State& state) {
     state.SkipWithError("the module could not be run");
     return;
   }
-  const tqhost::FrameRange frame{kFrame, kFrame, 1};
+  const tqhost::RenderPlan plan = tqhost::PlanRender(*session, {kFrame, kFrame, 1});
   std::size_t files = 0;
-  for (auto _ : state) files = tqhost::RenderFrames(*session, frame, out, kAnyTime, nullptr).files;
+  for (auto _ : state) files = tqhost::RenderFrames(*session, plan, out, kAnyTime, nullptr).files;
   if (files != std::size_t(carriers)) state.SkipWithError("the render missed carriers");
   state.counters["items"] = double(scene.itemCount());
 }
@@ -324,12 +325,12 @@ void BM_FullFileVsBuildingEveryBolt(benchmark::State& state) {
     state.SkipWithError("the module could not be run");
     return;
   }
-  const tqhost::FrameRange frame{kFrame, kFrame, 1};
+  const tqhost::RenderPlan plan = tqhost::PlanRender(*e.session, {kFrame, kFrame, 1});
   tq::GeneratorContext ctx;
   tqbench::RunPaired(
       state, 1.0,
       [&] {
-        benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, frame, out, kAnyTime, nullptr));
+        benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, plan, out, kAnyTime, nullptr));
       },
       [&] { benchmark::DoNotOptimize(GenerateAll(ctx, kTargets, kFrame, 0.0025)); });
   Report(state, e.bytes);

@@ -21,7 +21,7 @@
 #include "core/file_io.h"
 #include "layout_session.h"
 #include "paired_ratio.h"
-#include "saved_targets.h"
+#include "render_plan.h"
 #include "scene_parser.h"
 #include "scene_render.h"
 #include "scratch_folder.h"
@@ -68,6 +68,7 @@ struct Render {
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (ec) session.reset();
+    if (session) plan = tqhost::PlanRender(*session, frames);
   }
   bool ready() const { return session != nullptr; }
 
@@ -76,11 +77,12 @@ struct Render {
   std::unique_ptr<tqhost::LayoutSession> session;
   const std::string out = tqbench::ScratchFolder() + "/render";
   const tqhost::FrameRange frames{1, kFrames, 1};
+  tqhost::RenderPlan plan;
 };
 
 // A plain render of every frame; 0 as the run's start takes every object file as fresh.
 tqhost::RenderResult RenderAll(Render& r) {
-  return tqhost::RenderFrames(*r.session, r.frames, r.out, 0, nullptr);
+  return tqhost::RenderFrames(*r.session, r.plan, r.out, 0, nullptr);
 }
 
 void BM_WarmUpVsRender(benchmark::State& state) {
@@ -91,7 +93,9 @@ void BM_WarmUpVsRender(benchmark::State& state) {
   }
   tqbench::RunPaired(
       state, kWarmUpGoal,
-      [&] { benchmark::DoNotOptimize(tqhost::WarmUp(*r.session, 1, 1, kFrames + 1)); },
+      [&] {
+        benchmark::DoNotOptimize(tqhost::WarmUp(*r.session, r.plan.carriers, 1, 1, kFrames + 1));
+      },
       [&] { benchmark::DoNotOptimize(RenderAll(r)); });
 }
 
@@ -102,20 +106,14 @@ void BM_ReportVsRender(benchmark::State& state) {
     return;
   }
   const tqhost::HostWarnings warnings = tqhost::CheckBlocks(r.scene, "bench.scene").warnings;
-  std::vector<std::vector<LWItemID>> targets;
-  for (LWItemID object : r.session->carriers()) {
-    targets.emplace_back();
-    for (const tqhost::SavedTarget& t : tqhost::SavedTargets(r.session->saveBlock(object)))
-      targets.back().push_back(t.item);
-  }
   const std::string file = tqbench::ScratchFolder() + "/report.json";
   std::size_t struck = 0;
   tqbench::RunPaired(
       state, kReportGoal,
       [&] {
-        tqhost::StrikeReport report(r.scene, r.session->carriers(), targets);
+        tqhost::StrikeReport report(r.scene, r.plan.carriers, r.plan.targets);
         const tqhost::RenderResult result = tqhost::RenderFrames(
-            *r.session, r.frames, r.out, 0, nullptr,
+            *r.session, r.plan, r.out, 0, nullptr,
             [&](std::int32_t frame, std::size_t carrier, const tqhost::LwobChunks& chunks,
                 const tqhost::BoltCensus& census,
                 const std::string& name) { report.record(frame, carrier, chunks, census, name); });

@@ -18,8 +18,8 @@
 #include "layout_session.h"
 #include "make_folders.h"
 #include "option_reader.h"
+#include "render_plan.h"
 #include "render_preview.h"
-#include "saved_targets.h"
 #include "scene_parser.h"
 #include "scene_render.h"
 #include "scene_warnings.h"
@@ -27,6 +27,7 @@
 #include "slice_warm_up.h"
 #include "stale_frame_files.h"
 #include "strike_report_file.h"
+#include "surface_checks.h"
 #include "working_directory.h"
 
 namespace tqhost {
@@ -235,39 +236,60 @@ void Report(const char* what, const std::vector<std::string>& lines) {
     std::fprintf(stderr, "thunderquill render: ... and %zu more\n", lines.size() - kShown);
 }
 
-}  // namespace
-
-int RunRenderCommand(int argc, char** argv) {
+// What a run holds from its options to its summary. The members end in reverse order, so the
+// module shuts down before the folders' locks are let go and the working folder is left.
+struct RenderRun {
   RenderOptions o;
-  OptionReader args("render", kRenderHelp);
-  if (const int code = ReadOptions(argc, argv, args, o)) return code < 0 ? 0 : code;
-
   Scene scene;
+  FrameRange range;
+  BlockCheck blocks;
+  HostWarnings warnings;
+  // The module runs in the working directory: the user's paths must not move with it.
+  std::string out, saveScene, report;
+  std::optional<ScopedWorkingDirectory> folder;
+  std::string workFolder;
+  std::int64_t runStart = 0;
+  std::unique_ptr<FolderLock> workLock, outLock;
+  std::unique_ptr<LayoutSession> session;
+  RenderPlan plan;
+  std::optional<StrikeReport> strikes;  // with --report
+};
+
+// Prints the warnings unless --quiet; whether --strict stops the run at them.
+bool Warn(const RenderOptions& o, const HostWarnings& found) {
+  if (!o.quiet) PrintHostWarnings(found, stderr);
+  return o.strict && HasWarnings(found);
+}
+
+// The scene read, its frames chosen and the warnings on its own text given.
+int LoadScene(OptionReader& args, RenderRun& run) {
+  const RenderOptions& o = run.o;
   std::string error;
-  if (const SceneLoad read = LoadSceneFile(o.scene, scene, error); read != SceneLoad::Loaded)
+  if (const SceneLoad read = LoadSceneFile(o.scene, run.scene, error); read != SceneLoad::Loaded)
     return Fail(read == SceneLoad::CannotRead ? 1 : 2, error);
-  FrameRange range{scene.firstFrame, scene.lastFrame, scene.frameStep};
-  if (o.frames && !ParseFrames(*o.frames, range))
+  run.range = {run.scene.firstFrame, run.scene.lastFrame, run.scene.frameStep};
+  if (o.frames && !ParseFrames(*o.frames, run.range))
     return args.usage(
         "--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" + *o.frames +
         "'");
 
-  const BlockCheck blocks = CheckBlocks(scene, o.scene);
-  HostWarnings warnings = blocks.warnings;
-  for (HostWarning& w : CheckFrameRange(scene, o.scene, range, o.frames.value_or("")))
-    warnings.push_back(std::move(w));
-  const auto warn = [&o](const HostWarnings& found) {
-    if (!o.quiet) PrintHostWarnings(found, stderr);
-    return o.strict && HasWarnings(found);
-  };
-  if (warn(warnings)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
+  run.blocks = CheckBlocks(run.scene, o.scene);
+  run.warnings = run.blocks.warnings;
+  for (HostWarning& w : CheckFrameRange(run.scene, o.scene, run.range, o.frames.value_or("")))
+    run.warnings.push_back(std::move(w));
+  if (Warn(o, run.warnings))
+    return Fail(2, "--strict: stopped at the warnings above; nothing written");
+  return 0;
+}
 
-  // The module runs in the working directory: the user's paths must not move with it.
-  const std::string out = AbsolutePath(o.out);
-  const std::string saveScene = o.saveScene.empty() ? "" : AbsolutePath(o.saveScene);
-  const std::string report = o.report.empty() ? "" : AbsolutePath(o.report);
-  ScopedWorkingDirectory folder(o.workdir);
-  if (!folder.ok()) return Fail(1, folder.error());
+// The working folder entered, checked and locked, and the time the run began.
+int EnterWorkFolder(RenderRun& run) {
+  const RenderOptions& o = run.o;
+  run.out = AbsolutePath(o.out);
+  run.saveScene = o.saveScene.empty() ? "" : AbsolutePath(o.saveScene);
+  run.report = o.report.empty() ? "" : AbsolutePath(o.report);
+  run.folder.emplace(o.workdir);
+  if (!run.folder->ok()) return Fail(1, run.folder->error());
   // The module writes its object files where it runs; it cannot say that it failed to.
   std::string why;
   if (!CurrentDirectoryWritable(why))
@@ -276,111 +298,171 @@ int RunRenderCommand(int argc, char** argv) {
                        " (the module writes its object files there)");
   // The module reads and writes its own files in the working folder for the whole session,
   // and the frames go to the output folder: no other run may share either meanwhile.
-  const std::string workFolder = CurrentDirectory();
-  std::unique_ptr<FolderLock> workLock, outLock;
+  run.workFolder = CurrentDirectory();
   const std::int64_t clockStart = FileClockAfterNow();
-  if (!LockFolder(workFolder.empty() ? "." : workFolder, workLock, error)) return Fail(1, error);
+  std::string error;
+  if (!LockFolder(run.workFolder.empty() ? "." : run.workFolder, run.workLock, error))
+    return Fail(1, error);
   // A file system that keeps coarser times than the clock stamps the lock earlier.
-  const std::int64_t runStart = workLock->state() == FolderLock::State::Held
-                                    ? std::min(clockStart, workLock->stamp())
-                                    : clockStart;
+  run.runStart = run.workLock->state() == FolderLock::State::Held
+                     ? std::min(clockStart, run.workLock->stamp())
+                     : clockStart;
+  return 0;
+}
 
-  std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
-  if (!session) return Fail(1, error);
-  HostWarnings surfaces = LoadedSurfaceWarnings(*session, o.scene, blocks);
-  std::string unlisted;  // why the out folder could not be looked through, if it could not
-  const auto stale = [&] {
-    const int digits = FrameDigits(scene, range);
-    std::vector<std::string> files =
-        StaleFrameFiles(out, OutputStems(*session), range, digits, ".lwo", unlisted);
-    if (o.preview)
-      for (std::string& f : StaleFrameFiles(out, {"preview"}, range, digits, ".svg", unlisted))
-        files.push_back(std::move(f));
-    return files;
-  };
+// The frame files (with --preview also the pictures) of these objects that the out folder
+// holds from an earlier run and this run would not rewrite; unlisted says why the folder
+// could not be looked through, if it could not.
+std::vector<std::string> StaleFiles(const RenderRun& run, std::string& unlisted) {
+  const RenderPlan& plan = run.plan;
+  std::vector<std::string> files =
+      StaleFrameFiles(run.out, plan.stems, plan.range, plan.digits, ".lwo", unlisted);
+  if (run.o.preview)
+    for (std::string& f :
+         StaleFrameFiles(run.out, {"preview"}, plan.range, plan.digits, ".svg", unlisted))
+      files.push_back(std::move(f));
+  return files;
+}
+
+// The module started on the scene's blocks, the run planned, and the warnings that need the
+// loaded blocks (surfaces) or the plan's file names (an earlier run's files) given.
+int StartModule(RenderRun& run) {
+  const RenderOptions& o = run.o;
+  std::string error;
+  run.session = LayoutSession::Start(LayoutModulePath(), run.scene, error);
+  if (!run.session) return Fail(1, error);
+  run.plan = PlanRender(*run.session, run.range);
+  HostWarnings surfaces = CheckSurfaces(run.scene, o.scene, run.blocks.objects, run.plan.blocks);
   if (!o.clean) {
-    if (const std::vector<std::string> files = stale(); !files.empty())
+    std::string unlisted;
+    if (const std::vector<std::string> files = StaleFiles(run, unlisted); !files.empty())
       surfaces.push_back({o.out, 0, StaleFilesWarning(files)});
     if (!unlisted.empty())
       surfaces.push_back(
           {o.out, 0, "cannot look for frame files an earlier run left: " + unlisted});
   }
-  if (warn(surfaces)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
-  warnings.insert(warnings.end(), surfaces.begin(), surfaces.end());
-  if (!MakeFolders(out, error)) return Fail(1, error);
-  if (!SameFolder(out, workFolder) && !LockFolder(out, outLock, error)) return Fail(1, error);
-  if (o.clean) {
-    const std::vector<std::string> files = stale();
-    if (!unlisted.empty()) return Fail(1, "--clean: cannot look through " + unlisted);
-    for (const std::string& f : files) {
-      std::error_code ec;
-      if (!std::filesystem::remove(out + "/" + f, ec) && ec)
-        return Fail(1, "--clean: cannot remove " + o.out + "/" + f + ": " + ec.message());
-    }
-    if (!files.empty() && !o.quiet)
-      std::fprintf(stderr, "thunderquill render: --clean removed %s of an earlier run from %s\n",
-                   Count(files.size(), "frame file").c_str(), o.out.c_str());
+  if (Warn(o, surfaces)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
+  run.warnings.insert(run.warnings.end(), surfaces.begin(), surfaces.end());
+  return 0;
+}
+
+// Everything the frames need: the working folder, the module and its plan, the out folder.
+int Prepare(RenderRun& run) {
+  if (const int code = EnterWorkFolder(run)) return code;
+  if (const int code = StartModule(run)) return code;
+  std::string error;
+  if (!MakeFolders(run.out, error)) return Fail(1, error);
+  // The working folder is locked already when the frames go there.
+  if (!SameFolder(run.out, run.workFolder) && !LockFolder(run.out, run.outLock, error))
+    return Fail(1, error);
+  return 0;
+}
+
+// --clean: the files StaleFiles names removed before the first frame.
+int Clean(const RenderRun& run) {
+  const RenderOptions& o = run.o;
+  if (!o.clean) return 0;
+  std::string unlisted;
+  const std::vector<std::string> files = StaleFiles(run, unlisted);
+  if (!unlisted.empty()) return Fail(1, "--clean: cannot look through " + unlisted);
+  for (const std::string& f : files) {
+    std::error_code ec;
+    if (!std::filesystem::remove(run.out + "/" + f, ec) && ec)
+      return Fail(1, "--clean: cannot remove " + o.out + "/" + f + ": " + ec.message());
   }
-  if (!o.cold) {
-    // Said before, as a slice late in a long scene evaluates many frames first.
-    const std::size_t before = WarmUpFrames(scene.firstFrame, range.step, range.first);
-    if (before > 0 && !o.quiet) {
-      std::fprintf(stderr,
-                   "thunderquill render: evaluating the %s before %d first, without writing, so "
-                   "that these files are those of a whole run (--cold skips this)\n",
-                   Count(before, "frame").c_str(), int(range.first));
-      std::fflush(stderr);
-    }
-    WarmUp(*session, scene.firstFrame, range.step, range.first);
+  if (!files.empty() && !o.quiet)
+    std::fprintf(stderr, "thunderquill render: --clean removed %s of an earlier run from %s\n",
+                 Count(files.size(), "frame file").c_str(), o.out.c_str());
+  return 0;
+}
+
+// Unless --cold, the scene's frames before a slice evaluated first (slice_warm_up.h).
+void WarmUpSlice(RenderRun& run) {
+  if (run.o.cold) return;
+  // Said before, as a slice late in a long scene evaluates many frames first.
+  const std::size_t before = WarmUpFrames(run.scene.firstFrame, run.range.step, run.range.first);
+  if (before > 0 && !run.o.quiet) {
+    std::fprintf(stderr,
+                 "thunderquill render: evaluating the %s before %d first, without writing, so "
+                 "that these files are those of a whole run (--cold skips this)\n",
+                 Count(before, "frame").c_str(), int(run.range.first));
+    std::fflush(stderr);
   }
-  std::vector<std::vector<LWItemID>> targets;
-  for (LWItemID object : session->carriers()) {
-    targets.emplace_back();
-    for (const SavedTarget& t : SavedTargets(session->saveBlock(object)))
-      targets.back().push_back(t.item);
-  }
-  StrikeReport strikes(scene, session->carriers(), std::move(targets));
+  WarmUp(*run.session, run.plan.carriers, run.scene.firstFrame, run.range.step, run.range.first);
+}
+
+// The frames: with --report every file placed is recorded from the chunks the render checked.
+RenderResult Render(RenderRun& run) {
   FrameObserver observe;
-  if (!report.empty())
-    observe = [&](std::int32_t frame, std::size_t carrier, const LwobChunks& chunks,
-                  const BoltCensus& census, const std::string& file) {
-      strikes.record(frame, carrier, chunks, census, o.out + file.substr(file.find_last_of('/')));
+  if (!run.report.empty()) {
+    run.strikes.emplace(run.scene, run.plan.carriers, run.plan.targets);
+    observe = [&run](std::int32_t frame, std::size_t carrier, const LwobChunks& chunks,
+                     const BoltCensus& census, const std::string& file) {
+      run.strikes->record(frame, carrier, chunks, census,
+                          run.o.out + file.substr(file.find_last_of('/')));
     };
-  RenderResult result = RenderFrames(*session, range, out, runStart, stderr, observe);
-  if (!saveScene.empty()) {
-    session->saveScene();
-    if (!MakeParentFolders(saveScene, error) || !SaveSceneFile(saveScene, scene, error))
+  }
+  return RenderFrames(*run.session, run.plan, run.out, run.runStart, stderr, observe);
+}
+
+// --report: the record of the run, its warnings and its problems.
+int WriteReport(const RenderRun& run, const RenderResult& result) {
+  if (run.report.empty()) return 0;
+  const ReportContents contents{run.o.scene, run.range, &*run.strikes, &run.warnings,
+                                &result.problems};
+  std::string error, why;
+  if (!MakeParentFolders(run.report, error)) return Fail(1, error);
+  if (!tq::ReplaceFile(run.report, FormatStrikeReport(contents, run.o.reportFormat),
+                       tq::FileMode::Binary, why))
+    return Fail(1, "cannot write the report " + run.o.report + ": " + why);
+  return 0;
+}
+
+// After the frames: the scene saved, the module shut down, the pictures and the report
+// written, and the run summed up.
+int Finish(RenderRun& run, RenderResult& result) {
+  const RenderOptions& o = run.o;
+  std::string error;
+  if (!run.saveScene.empty()) {
+    run.session->saveScene();
+    if (!MakeParentFolders(run.saveScene, error) || !SaveSceneFile(run.saveScene, run.scene, error))
       return Fail(1, error);
   }
-  const std::vector<LWItemID> carriers = session->carriers();
-  const std::size_t objects = carriers.size();
+  run.session.reset();  // shutdown writes default.tqo
+
   std::vector<RenderedObject> rendered;
-  const std::vector<std::string> stems = OutputStems(*session);
-  for (std::size_t i = 0; i < stems.size(); ++i) rendered.push_back({carriers[i], stems[i]});
-  session.reset();  // shutdown writes default.tqo
-
+  for (std::size_t i = 0; i < run.plan.carriers.size(); ++i)
+    rendered.push_back({run.plan.carriers[i], run.plan.stems[i]});
   std::size_t pictures = 0;
-  if (o.preview && !WriteRenderPreviews(scene, range, rendered, out, result.placed, o.view,
-                                        pictures, result.problems, error))
+  if (o.preview && !WriteRenderPreviews(run.scene, run.range, rendered, run.out, result.placed,
+                                        o.view, pictures, result.problems, error))
     return Fail(1, error);
-
-  if (!report.empty()) {
-    const ReportContents contents{o.scene, range, &strikes, &warnings, &result.problems};
-    if (!MakeParentFolders(report, error)) return Fail(1, error);
-    if (!tq::ReplaceFile(report, FormatStrikeReport(contents, o.reportFormat), tq::FileMode::Binary,
-                         why))
-      return Fail(1, "cannot write the report " + o.report + ": " + why);
-  }
+  if (const int code = WriteReport(run, result)) return code;
 
   Report("note: ", result.notes);
   Report("", result.problems);
   std::printf("rendered %s of %s to %s: %s, %s, %s\n", Count(result.frames, "frame").c_str(),
-              Count(objects, "object").c_str(), o.out.c_str(), Count(result.files, "file").c_str(),
-              Count(result.bolts, "bolt").c_str(), Count(result.points, "point").c_str());
+              Count(run.plan.carriers.size(), "object").c_str(), o.out.c_str(),
+              Count(result.files, "file").c_str(), Count(result.bolts, "bolt").c_str(),
+              Count(result.points, "point").c_str());
   if (o.preview)
     std::printf("previews: %s and %s/index.html\n", Count(pictures, "picture").c_str(),
                 o.out.c_str());
   return result.problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunRenderCommand(int argc, char** argv) {
+  RenderRun run;
+  OptionReader args("render", kRenderHelp);
+  if (const int code = ReadOptions(argc, argv, args, run.o)) return code < 0 ? 0 : code;
+  if (const int code = LoadScene(args, run)) return code;
+  if (const int code = Prepare(run)) return code;
+  if (const int code = Clean(run)) return code;
+  WarmUpSlice(run);
+  RenderResult result = Render(run);
+  return Finish(run, result);
 }
 
 }  // namespace tqhost

@@ -11,6 +11,7 @@
 #include "frame_file_names.h"
 #include "lwob_file.h"
 #include "place_file.h"
+#include "render_plan.h"
 
 namespace tqhost {
 
@@ -68,15 +69,42 @@ bool IsWhole(const std::string& bytes) {
   return length + 8 == bytes.size();
 }
 
+// The named file's bytes and their chunks when it was written for this frame, whole and a
+// valid object; else false and why it cannot be taken.
+bool TakeFile(FreshFiles& fresh, const std::string& file, std::string& bytes, LwobChunks& chunks,
+              std::string& why) {
+  std::string reason;
+  if (!fresh.read(file, bytes, reason)) {
+    why = "the module named " + file + ", which cannot be taken: " + reason;
+    return false;
+  }
+  if (!IsWhole(bytes)) {
+    why = file + " is not whole: its FORM length does not match its " +
+          std::to_string(bytes.size()) + " bytes";
+    return false;
+  }
+  // Checked where it stands: neither the census nor an observer needs a copy of it.
+  if (!ScanLwob(bytes, chunks, reason)) {
+    why = file + " is not a valid object file: " + reason;
+    return false;
+  }
+  return true;
+}
+
+// About ten lines over a range of kProgressFrames frames or more, the last after its end.
+void ReportProgress(std::FILE* progress, std::int32_t frame, std::size_t done, std::size_t total) {
+  const std::size_t every = total >= kProgressFrames ? (total + 9) / 10 : 0;
+  if (!progress || !every || (done % every != 0 && done != total)) return;
+  std::fprintf(progress, "thunderquill render: frame %d, %zu of %zu frames done\n", int(frame),
+               done, total);
+  std::fflush(progress);
+}
+
 }  // namespace
 
 std::size_t FrameRange::count() const {
   if (last < first || step < 1) return 0;
   return std::size_t((std::int64_t(last) - first) / step) + 1;
-}
-
-std::vector<std::string> OutputStems(LayoutSession& session) {
-  return OutputStems(session.host().scene(), session.carriers());
 }
 
 std::vector<std::string> OutputStems(const Scene& scene, const std::vector<LWItemID>& carriers) {
@@ -106,50 +134,35 @@ std::vector<std::string> OutputStems(const Scene& scene, const std::vector<LWIte
   return stems;
 }
 
-RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
+RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
                           const std::string& outFolder, std::int64_t runStart, std::FILE* progress,
                           const FrameObserver& observe) {
   RenderResult result;
   FreshFiles fresh(runStart);
-  const std::vector<LWItemID> objects = session.carriers();
-  const std::vector<std::string> stems = OutputStems(session);
-  const int digits = FrameDigits(session.host().scene(), range);
-  const std::size_t total = range.count();
-  const std::size_t every = total >= kProgressFrames ? (total + 9) / 10 : 0;
-  std::vector<bool> noted(objects.size(), false);
+  const std::vector<std::string>& stems = plan.stems;
+  const std::size_t total = plan.range.count();
+  std::vector<bool> noted(plan.carriers.size(), false);
   for (std::size_t n = 0; n < total; ++n) {
-    const auto frame = std::int32_t(range.first + std::int64_t(n) * range.step);
-    for (std::size_t k = 0; k < objects.size(); ++k) {
+    const auto frame = std::int32_t(plan.range.first + std::int64_t(n) * plan.range.step);
+    for (std::size_t k = 0; k < plan.carriers.size(); ++k) {
       // Only a problem or a note names the frame.
       auto where = [&] { return "frame " + std::to_string(frame) + " of '" + stems[k] + "'"; };
-      const std::optional<std::string> file = session.evaluate(objects[k], frame);
+      const std::optional<std::string> file = session.evaluate(plan.carriers[k], frame);
       if (!file) {
         if (!noted[k]) result.notes.push_back(where() + ": the module named no object file");
         noted[k] = true;
         continue;
       }
       std::string bytes, why;
-      if (!fresh.read(*file, bytes, why)) {
-        result.problems.push_back(where() + ": the module named " + *file + ", which cannot be " +
-                                  "taken: " + why);
-        continue;
-      }
-      if (!IsWhole(bytes)) {
-        result.problems.push_back(where() + ": " + *file + " is not whole: its FORM length does " +
-                                  "not match its " + std::to_string(bytes.size()) + " bytes");
-        continue;
-      }
-      std::string error;
       LwobChunks chunks;
-      // Checked where it stands: neither the census nor an observer needs a copy of it.
-      if (!ScanLwob(bytes, chunks, error)) {
-        result.problems.push_back(where() + ": " + *file + " is not a valid object file: " + error);
+      if (!TakeFile(fresh, *file, bytes, chunks, why)) {
+        result.problems.push_back(where() + ": " + why);
         continue;
       }
       const BoltCensus census = CountBolts(chunks);
       result.bolts += census.bolts;
       result.points += census.points;
-      const std::string out = outFolder + "/" + FrameFileName(stems[k], frame, digits, ".lwo");
+      const std::string out = outFolder + "/" + FrameFileName(stems[k], frame, plan.digits, ".lwo");
       if (PlaceFile(*file, out, bytes, why) == Placement::Failed) {
         result.problems.push_back(where() + ": cannot write " + out + ": " + why);
         continue;
@@ -159,11 +172,7 @@ RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
       if (observe) observe(frame, k, chunks, census, out);
     }
     ++result.frames;
-    if (progress && every && (result.frames % every == 0 || result.frames == total)) {
-      std::fprintf(progress, "thunderquill render: frame %d, %zu of %zu frames done\n", int(frame),
-                   result.frames, total);
-      std::fflush(progress);
-    }
+    ReportProgress(progress, frame, result.frames, total);
   }
   std::string error;
   if (!FlushFiles(result.placed, error)) result.problems.push_back(error);

@@ -45,22 +45,24 @@ struct RenderResult {
 };
 
 // Told of every valid object file the render placed: the frame, the carrier's position in
-// session.carriers(), the file's checked chunks with its census, and the output name.
+// the plan's carriers, the file's checked chunks (valid only during the call) with its
+// census, and the output name.
 using FrameObserver =
     std::function<void(std::int32_t frame, std::size_t carrier, const LwobChunks& chunks,
                        const BoltCensus& census, const std::string& file)>;
 
-// outFolder must exist and be absolute or relative to the current (working) directory.
-// runStart is when the run began, in file-time ticks (file_status.h). Progress goes to
-// progress (may be null) for ranges of kProgressFrames frames or more.
+struct RenderPlan;  // render_plan.h
+
+// The plan's frames and carriers, each carrier's files named by its stem and the plan's
+// digits. outFolder must exist and be absolute or relative to the current (working)
+// directory. runStart is when the run began, in file-time ticks (file_status.h). Progress
+// goes to progress (may be null) for ranges of kProgressFrames frames or more.
 inline constexpr std::size_t kProgressFrames = 100;
-RenderResult RenderFrames(LayoutSession& session, const FrameRange& range,
+RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
                           const std::string& outFolder, std::int64_t runStart, std::FILE* progress,
                           const FrameObserver& observe = {});
 
-// The file name stem for each carrying object, in the order of session.carriers().
-std::vector<std::string> OutputStems(LayoutSession& session);
-// The same for the given carrying objects of a scene, in their order.
+// The file name stem for each of the given carrying objects of a scene, in their order.
 std::vector<std::string> OutputStems(const Scene& scene, const std::vector<LWItemID>& carriers);
 
 }  // namespace tqhost

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "layout_session.h"
 
@@ -15,8 +16,9 @@ namespace tqhost {
 // The frames from `from` by `step` that lie before `until`.
 std::size_t WarmUpFrames(std::int32_t from, std::int32_t step, std::int32_t until);
 
-// Evaluates every carrying object, in scene order, on those frames; the number evaluated.
-std::size_t WarmUp(LayoutSession& session, std::int32_t from, std::int32_t step,
-                   std::int32_t until);
+// Evaluates every one of the carrying objects, in their order, on those frames; the number
+// evaluated.
+std::size_t WarmUp(LayoutSession& session, const std::vector<LWItemID>& carriers, std::int32_t from,
+                   std::int32_t step, std::int32_t until);
 
 }  // namespace tqhost
