@@ -252,7 +252,8 @@ struct RenderRun {
   std::unique_ptr<FolderLock> workLock, outLock;
   std::unique_ptr<LayoutSession> session;
   RenderPlan plan;
-  std::optional<StrikeReport> strikes;  // with --report
+  std::optional<StrikeReport> strikes;     // with --report
+  std::optional<RenderPreviews> previews;  // with --preview
 };
 
 // Prints the warnings unless --quiet; whether --strict stops the run at them.
@@ -391,17 +392,20 @@ void WarmUpSlice(RenderRun& run) {
   WarmUp(*run.session, run.plan.carriers, run.scene.firstFrame, run.range.step, run.range.first);
 }
 
-// The frames: with --report every file placed is recorded from the chunks the render checked.
+// The frames: every file placed is recorded for the report and drawn for the pictures from
+// the chunks the render checked, without reading it again.
 RenderResult Render(RenderRun& run) {
+  if (!run.report.empty()) run.strikes.emplace(run.scene, run.plan.carriers, run.plan.targets);
+  if (run.o.preview) run.previews.emplace(run.scene, run.plan);
   FrameObserver observe;
-  if (!run.report.empty()) {
-    run.strikes.emplace(run.scene, run.plan.carriers, run.plan.targets);
+  if (run.strikes || run.previews)
     observe = [&run](std::int32_t frame, std::size_t carrier, const LwobChunks& chunks,
                      const BoltCensus& census, const std::string& file) {
-      run.strikes->record(frame, carrier, chunks, census,
-                          run.o.out + file.substr(file.find_last_of('/')));
+      if (run.strikes)
+        run.strikes->record(frame, carrier, chunks, census,
+                            run.o.out + file.substr(file.find_last_of('/')));
+      if (run.previews) run.previews->draw(frame, carrier, chunks);
     };
-  }
   return RenderFrames(*run.session, run.plan, run.out, run.runStart, stderr, observe);
 }
 
@@ -420,7 +424,7 @@ int WriteReport(const RenderRun& run, const RenderResult& result) {
 
 // After the frames: the scene saved, the module shut down, the pictures and the report
 // written, and the run summed up.
-int Finish(RenderRun& run, RenderResult& result) {
+int Finish(RenderRun& run, const RenderResult& result) {
   const RenderOptions& o = run.o;
   std::string error;
   if (!run.saveScene.empty()) {
@@ -430,13 +434,8 @@ int Finish(RenderRun& run, RenderResult& result) {
   }
   run.session.reset();  // shutdown writes default.tqo
 
-  std::vector<RenderedObject> rendered;
-  for (std::size_t i = 0; i < run.plan.carriers.size(); ++i)
-    rendered.push_back({run.plan.carriers[i], run.plan.stems[i]});
   std::size_t pictures = 0;
-  if (o.preview && !WriteRenderPreviews(run.scene, run.range, rendered, run.out, result.placed,
-                                        o.view, pictures, result.problems, error))
-    return Fail(1, error);
+  if (run.previews && !run.previews->write(run.out, o.view, pictures, error)) return Fail(1, error);
   if (const int code = WriteReport(run, result)) return code;
 
   Report("note: ", result.notes);
@@ -461,7 +460,7 @@ int RunRenderCommand(int argc, char** argv) {
   if (const int code = Prepare(run)) return code;
   if (const int code = Clean(run)) return code;
   WarmUpSlice(run);
-  RenderResult result = Render(run);
+  const RenderResult result = Render(run);
   return Finish(run, result);
 }
 

@@ -141,6 +141,7 @@ RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
   FreshFiles fresh(runStart);
   const std::vector<std::string>& stems = plan.stems;
   const std::size_t total = plan.range.count();
+  std::vector<std::string> placed;  // every output file this run wrote, in the order written
   std::vector<bool> noted(plan.carriers.size(), false);
   for (std::size_t n = 0; n < total; ++n) {
     const auto frame = std::int32_t(plan.range.first + std::int64_t(n) * plan.range.step);
@@ -167,7 +168,7 @@ RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
         result.problems.push_back(where() + ": cannot write " + out + ": " + why);
         continue;
       }
-      result.placed.push_back(out);
+      placed.push_back(out);
       ++result.files;
       if (observe) observe(frame, k, chunks, census, out);
     }
@@ -175,7 +176,7 @@ RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
     ReportProgress(progress, frame, result.frames, total);
   }
   std::string error;
-  if (!FlushFiles(result.placed, error)) result.problems.push_back(error);
+  if (!FlushFiles(placed, error)) result.problems.push_back(error);
   return result;
 }
 

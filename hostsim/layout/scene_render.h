@@ -40,8 +40,7 @@ struct RenderResult {
   std::size_t points = 0;
   // One line each: a file missing, stale, damaged or not placed, or the files not flushed.
   std::vector<std::string> problems;
-  std::vector<std::string> placed;  // every output file this run wrote, in the order written
-  std::vector<std::string> notes;   // frames for which the module named no file
+  std::vector<std::string> notes;  // frames for which the module named no file
 };
 
 // Told of every valid object file the render placed: the frame, the carrier's position in

@@ -1,7 +1,9 @@
 // Turning object files into preview drawings: every polygon's edges (a two-point polygon is
 // one segment, a larger one a closed outline) in the colour of its surface's COLR, moved by
 // the item's placement (local x, y, z along the item's right, up and forward axes, then its
-// position). Segments beyond kMaxPreviewSegments in the drawing are counted, not drawn.
+// position: item_placement.h). Segments beyond kMaxPreviewSegments in the drawing are
+// counted, not drawn. A file read into an object and the same file's checked chunks draw
+// the same segments.
 #pragma once
 
 #include <string>
@@ -17,6 +19,8 @@ namespace tqhost {
 std::string SurfaceColor(std::string_view surfChunk);
 
 void AppendObjectDrawing(const LwobObject& object, const tq::Matrix4x3& placement,
+                         PreviewDrawing& drawing);
+void AppendObjectDrawing(const LwobChunks& chunks, const tq::Matrix4x3& placement,
                          PreviewDrawing& drawing);
 
 }  // namespace tqhost

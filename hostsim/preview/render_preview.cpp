@@ -1,14 +1,11 @@
 #include "render_preview.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <set>
 
 #include "core/file_io.h"
 #include "flush_files.h"
 #include "frame_file_names.h"
 #include "item_placement.h"
-#include "lwob_file.h"
 #include "preview_object.h"
 #include "preview_page.h"
 #include "preview_svg.h"
@@ -18,55 +15,20 @@ namespace tqhost {
 
 namespace {
 
-PreviewDrawing DrawFrame(const Scene& scene, std::int32_t frame, int digits,
-                         const std::vector<RenderedObject>& objects, const std::string& out,
-                         const std::set<std::string>& placed, std::vector<std::string>& problems) {
-  PreviewDrawing drawing;
-  for (const RenderedObject& o : objects) {
-    const SceneItem* item = scene.find(o.object);
-    const std::string file = out + "/" + FrameFileName(o.stem, frame, digits, ".lwo");
-    if (!item || !placed.count(file)) continue;
-    std::string bytes, why;
-    LwobObject object;
-    if (!tq::ReadWholeFile(file, bytes, kMaxObjectFileBytes, why) ||
-        !ReadLwob(bytes, object, why)) {
-      problems.push_back("the preview of frame " + std::to_string(frame) + " is drawn without " +
-                         file + ": " + why);
-      continue;
-    }
-    AppendObjectDrawing(object, ItemPlacement(*item, frame), drawing);
-  }
-  for (int kind = 0; kind < kItemKinds; ++kind)
-    for (const SceneItem& item : scene.items(kind))
-      drawing.markers.push_back(
-          {SampleMotion(item.keys, frame).position, Utf8FromWindows1252(item.name)});
-  return drawing;
+std::int64_t StepOf(const FrameRange& range) {
+  return range.step < 1 ? 1 : range.step;
 }
 
 std::vector<std::int32_t> FramesOf(const FrameRange& range) {
   std::vector<std::int32_t> frames;
-  const std::int64_t step = range.step < 1 ? 1 : range.step;
-  for (std::int64_t f = range.first; f <= range.last; f += step) frames.push_back(std::int32_t(f));
+  for (std::int64_t f = range.first; f <= range.last; f += StepOf(range))
+    frames.push_back(std::int32_t(f));
   return frames;
 }
 
-}  // namespace
-
-bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
-                         const std::vector<RenderedObject>& objects, const std::string& out,
-                         const std::vector<std::string>& placed, ViewKind view,
-                         std::size_t& pictures, std::vector<std::string>& problems,
-                         std::string& error) {
-  pictures = 0;
-  const std::set<std::string> placedFiles(placed.begin(), placed.end());
-  const std::vector<std::int32_t> frames = FramesOf(range);
-  const int digits = FrameDigits(scene, range);
-  std::vector<PreviewDrawing> drawings;
-  drawings.reserve(frames.size());
-  for (std::int32_t f : frames)
-    drawings.push_back(DrawFrame(scene, f, digits, objects, out, placedFiles, problems));
-
-  // One fit over the whole range, so that the frames line up.
+// One view for the whole range, its perspective camera on the centre of every drawing, and
+// one fit over all of them, so that the frames line up.
+PreviewView ViewOver(const std::vector<PreviewDrawing>& drawings, ViewKind view, PreviewFit& fit) {
   tq::Vector3 lo{0, 0, 0}, hi{0, 0, 0};
   bool any = false;
   for (const PreviewDrawing& d : drawings) {
@@ -77,18 +39,45 @@ bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
     any = true;
   }
   const PreviewView projection(view, lo, hi);
-  PreviewFit fit;
   for (const PreviewDrawing& d : drawings) fit.include(projection, d);
+  return projection;
+}
 
+}  // namespace
+
+RenderPreviews::RenderPreviews(const Scene& scene, const RenderPlan& plan)
+    : scene_(scene), plan_(plan), frames_(FramesOf(plan.range)) {
+  drawings_.resize(frames_.size());
+  for (std::size_t i = 0; i < frames_.size(); ++i)
+    for (int kind = 0; kind < kItemKinds; ++kind)
+      for (const SceneItem& item : scene.items(kind))
+        drawings_[i].markers.push_back(
+            {SampleMotion(item.keys, frames_[i]).position, Utf8FromWindows1252(item.name)});
+}
+
+void RenderPreviews::draw(std::int32_t frame, std::size_t carrier, const LwobChunks& chunks) {
+  const std::int64_t at = (std::int64_t(frame) - plan_.range.first) / StepOf(plan_.range);
+  const SceneItem* item =
+      carrier < plan_.carriers.size() ? scene_.find(plan_.carriers[carrier]) : nullptr;
+  if (!item || at < 0 || std::size_t(at) >= frames_.size() || frames_[std::size_t(at)] != frame)
+    return;
+  AppendObjectDrawing(chunks, ItemPlacement(*item, frame), drawings_[std::size_t(at)]);
+}
+
+bool RenderPreviews::write(const std::string& out, ViewKind view, std::size_t& pictures,
+                           std::string& error) const {
+  pictures = 0;
+  PreviewFit fit;
+  const PreviewView projection = ViewOver(drawings_, view, fit);
   std::vector<PreviewFrame> pageFrames;
   // Put on disk together at the end, as the render's frame files are, not one by one.
   std::vector<std::string> written;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const std::int32_t f = frames[i];
-    const std::string name = FrameFileName("preview", f, digits, ".svg");
+  for (std::size_t i = 0; i < frames_.size(); ++i) {
+    const std::int32_t f = frames_[i];
+    const std::string name = FrameFileName("preview", f, plan_.digits, ".svg");
     std::string why;
     written.push_back(out + "/" + name);
-    if (!WritePreviewSvgFile(written.back(), drawings[i], projection, fit,
+    if (!WritePreviewSvgFile(written.back(), drawings_[i], projection, fit,
                              "frame " + std::to_string(f), why, tq::Flush::NotNow)) {
       error = "cannot write " + out + "/" + name + ": " + why;
       return false;
@@ -97,7 +86,7 @@ bool WriteRenderPreviews(const Scene& scene, const FrameRange& range,
     pageFrames.push_back({f, name});
   }
   const std::string page =
-      WritePreviewPage("Thunderquill preview", pageFrames, scene.framesPerSecond);
+      WritePreviewPage("Thunderquill preview", pageFrames, scene_.framesPerSecond);
   std::string why;
   if (!tq::ReplaceFile(out + "/index.html", page, tq::FileMode::Binary, why, tq::Flush::NotNow)) {
     error = "cannot write " + out + "/index.html: " + why;

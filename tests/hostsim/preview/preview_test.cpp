@@ -90,6 +90,45 @@ TEST(PreviewObject, PlacementMovesPointsAlongTheItemsAxes) {
   EXPECT_DOUBLE_EQ(d.segments[0].b.z, 1);
 }
 
+// The render draws a frame from the chunks it checked, the preview command from the object
+// it read: one file must give the same picture either way, also once the drawing is nearly
+// full and segments are left out.
+TEST(PreviewObject, AFilesChunksDrawWhatItsObjectDraws) {
+  LwobObject o;
+  o.points = {0, 0, 0, 1, 0.5f, 0, 1, 1, -2, 0, 1, 0.25f};
+  o.surfaceNames = {"Plain", "Blue"};
+  o.surfaceChunks = {MinimalSurfaceChunk("Plain"), SurfWithColor("Blue", 0x20, 0x40, 0xff)};
+  o.addPolygon({0, 1});
+  o.addPolygon({1, 2, 3}, 2);
+  o.addPolygon({3});
+  o.addPolygon({0, 1, 2, 3}, 2);
+  o.addPolygon({3, 0}, 1);
+  std::string bytes, error;
+  ASSERT_TRUE(WriteLwob(o, bytes, error)) << error;
+  LwobChunks chunks;
+  ASSERT_TRUE(ScanLwob(bytes, chunks, error)) << error;
+  tq::Matrix4x3 m;
+  m.setRows({0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {5, -1, 2.5});
+  for (const std::size_t room : {kMaxPreviewSegments, std::size_t(4)}) {
+    SCOPED_TRACE(room);
+    PreviewDrawing fromObject, fromChunks;
+    fromObject.segments.resize(kMaxPreviewSegments - room);
+    fromChunks.segments.resize(kMaxPreviewSegments - room);
+    AppendObjectDrawing(o, m, fromObject);
+    AppendObjectDrawing(chunks, m, fromChunks);
+    ASSERT_EQ(fromChunks.segments.size(), fromObject.segments.size());
+    EXPECT_EQ(fromChunks.omitted, fromObject.omitted);
+    EXPECT_EQ(fromObject.omitted, room == 4 ? 5u : 0u);  // 1 + 3 + 4 + 1 edges, 4 drawn
+    for (std::size_t i = kMaxPreviewSegments - room; i < fromObject.segments.size(); ++i) {
+      const PreviewSegment& a = fromObject.segments[i];
+      const PreviewSegment& b = fromChunks.segments[i];
+      EXPECT_TRUE(a.a.x == b.a.x && a.a.y == b.a.y && a.a.z == b.a.z) << i;
+      EXPECT_TRUE(a.b.x == b.b.x && a.b.y == b.b.y && a.b.z == b.b.z) << i;
+      EXPECT_EQ(a.color, b.color) << i;
+    }
+  }
+}
+
 TEST(PreviewObject, SurfaceColourFromColr) {
   EXPECT_EQ(SurfaceColor(SurfWithColor("Blue", 0x20, 0x40, 0xff)), "#2040ff");
   EXPECT_EQ(SurfaceColor(SurfWithColor("Odd", 1, 2, 3)), "#010203");  // "Odd\0" is even
