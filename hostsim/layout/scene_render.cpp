@@ -63,10 +63,7 @@ class FreshFiles {
 
 // A file whose FORM length does not account for every byte was cut off or overwritten.
 bool IsWhole(const std::string& bytes) {
-  if (bytes.size() < 8) return false;
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::uint64_t length = (std::uint64_t(b[4]) << 24) | (b[5] << 16) | (b[6] << 8) | b[7];
-  return length + 8 == bytes.size();
+  return bytes.size() >= 8 && std::uint64_t(LwobU32(bytes.data() + 4)) + 8 == bytes.size();
 }
 
 // The named file's bytes and their chunks when it was written for this frame, whole and a

@@ -1,6 +1,5 @@
 #include "surface_checks.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -8,16 +7,13 @@
 #include <map>
 #include <memory>
 
+#include "core/iff_chunk_reader.h"
 #include "core/surface_bounds.h"
 #include "saved_targets.h"
 
 namespace tqhost {
 
 namespace {
-
-std::uint32_t BigEndian32(const unsigned char* b) {
-  return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
-}
 
 std::string ItemName(const Scene& scene, LWItemID item) {
   if (const SceneItem* found = scene.find(item)) return found->name;
@@ -37,9 +33,9 @@ std::string NameList(const std::vector<std::string>& names) {
   return out;
 }
 
-}  // namespace
-
-std::string SurfaceFileProblem(const std::string& path) {
+// Why the file cannot be a surface file at all, or "": what the module's read of it tells
+// only as no surface.
+std::string FileProblem(const std::string& path) {
   errno = 0;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
                                                           std::fclose);
@@ -54,27 +50,22 @@ std::string SurfaceFileProblem(const std::string& path) {
   if (std::uint64_t(size) > tq::kMaxSurfaceFileBytes)
     return "is larger than a surface file can be (" + std::to_string(size) + " bytes, at most " +
            std::to_string(tq::kMaxSurfaceFileBytes) + ")";
-  const std::uint64_t end =
-      std::min<std::uint64_t>(std::uint64_t(size), 8 + std::uint64_t(BigEndian32(header + 4)));
-  std::uint64_t at = 12;
-  // The module takes the last complete SURF chunk.
+  return "";
+}
+
+}  // namespace
+
+std::string SurfaceFileProblem(const std::string& path) {
+  if (std::string problem = FileProblem(path); !problem.empty()) return problem;
+  // The chunks as the module reads them, so that the SURF chunk found is the one it takes.
+  tq::IffChunkReader reader;
+  if (!reader.ReadChunks(path, tq::kMaxSurfaceFileBytes))
+    return "cannot be read (it changed while it was checked)";
   bool found = false;
-  std::uint64_t surfLength = 0;
-  while (at + 8 <= end) {
-    unsigned char chunk[8];
-    if (std::fseek(f.get(), long(at), SEEK_SET) != 0 || std::fread(chunk, 1, 8, f.get()) != 8)
-      break;
-    const std::uint64_t length = BigEndian32(chunk + 4);
-    if (at + 8 + length > std::uint64_t(size)) break;  // a chunk the file cuts short is not read
-    if (std::memcmp(chunk, "SURF", 4) == 0) {
-      found = true;
-      surfLength = length;
-    }
-    at += 8 + length + (length & 1);
-  }
+  const std::string_view surf = reader.FindChunk("SURF", found);
   if (!found) return "has no SURF chunk";
-  if (surfLength > tq::kMaxSurfaceChunkBytes)
-    return "is damaged: its SURF chunk holds " + std::to_string(surfLength) +
+  if (surf.size() > tq::kMaxSurfaceChunkBytes)
+    return "is damaged: its SURF chunk holds " + std::to_string(surf.size()) +
            " bytes, more than any surface description (at most " +
            std::to_string(tq::kMaxSurfaceChunkBytes) + ")";
   return "";

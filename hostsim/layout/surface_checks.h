@@ -21,7 +21,8 @@ HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
                            const std::vector<std::vector<std::string>>& loaded);
 
 // Why the module would find no surface in the file, or "" when it has a complete "SURF"
-// chunk within the surface bounds (core/surface_bounds.h). Reads only chunk headers.
+// chunk within the surface bounds (core/surface_bounds.h). The chunks are those the module's
+// own reader finds (core/iff_chunk_reader.h), so the two agree on which SURF chunk counts.
 std::string SurfaceFileProblem(const std::string& path);
 
 }  // namespace tqhost

@@ -23,10 +23,10 @@
 
 #include "core/file_io.h"
 #include "folder_lock.h"
-#include "iff_bytes.h"
 #include "lwob_file.h"
 #include "run_program.h"
 #include "scratch_folder.h"
+#include "tests/support/iff_bytes.h"
 
 #ifndef TQ_THUNDERQUILL
 #error "TQ_THUNDERQUILL must name the thunderquill program"

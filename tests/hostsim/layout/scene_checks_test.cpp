@@ -11,10 +11,10 @@
 #include "core/file_io.h"
 #include "core/surface_bounds.h"
 #include "frame_range_checks.h"
-#include "iff_bytes.h"
 #include "scene_parser.h"
 #include "scratch_folder.h"
 #include "surface_checks.h"
+#include "tests/support/iff_bytes.h"
 
 namespace tqtest {
 namespace {
@@ -170,6 +170,14 @@ TEST(SurfaceChecks, FilesTheModuleFindsNoSurfaceInAndTheCarryOver) {
   EXPECT_EQ(tqhost::SurfaceFileProblem(good), "");
   EXPECT_EQ(tqhost::SurfaceFileProblem(bare), "has no SURF chunk");
   EXPECT_EQ(tqhost::SurfaceFileProblem(cut), "has no SURF chunk");
+  // A FORM length that ends inside the SURF chunk's header: the module reads the chunk all the
+  // same, since the file holds it whole, so the host must not say the bolts wear Default.
+  std::string overrun = Form("SURF", Chunk("COLR", "abcd") + Chunk("SURF", "Blue"));
+  std::string shortLength;
+  PutU32(shortLength, 4 + 12 + 2);
+  overrun.replace(4, 4, shortLength);
+  ASSERT_TRUE(tq::ReplaceFile(folder.file("overrun.srf"), overrun, tq::FileMode::Binary));
+  EXPECT_EQ(tqhost::SurfaceFileProblem(folder.file("overrun.srf")), "");
   EXPECT_EQ(tqhost::SurfaceFileProblem(text), "is not an IFF file (it does not begin with FORM)");
   EXPECT_EQ(tqhost::SurfaceFileProblem(folder.file("none.srf")),
             "cannot be read (No such file or directory)");

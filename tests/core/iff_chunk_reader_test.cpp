@@ -1,15 +1,22 @@
-// Reading the chunks of surface files, damaged ones included.
+// Reading the chunks of IFF files, damaged ones included.
 #include <gtest/gtest.h>
 
-#include "iff_chunk_reader.h"
-#include "surface_file.h"
-#include "test_support.h"
+#include <cstdint>
+#include <string>
+
+#include "core/iff_chunk_reader.h"
+#include "tests/support/iff_bytes.h"
 
 namespace {
 
 using tqtest::Chunk;
 using tqtest::Form;
-using tqtest::U32;
+
+std::string U32(std::uint32_t v) {
+  std::string out;
+  tqtest::PutU32(out, v);
+  return out;
+}
 
 std::string Find(const tq::IffChunkReader& r, const char* id, bool& found) {
   return std::string(r.FindChunk(id, found));
@@ -41,6 +48,8 @@ TEST(IffChunkReader, DamagedFilesYieldTheCompleteChunksOnly) {
       // A length far beyond the file must not be believed (nor allocated).
       {"huge length", Form("TEST", good + "CCCC" + U32(0xFFFFFFF0u) + "tiny"), 2},
       {"FORM length used up", "FORM" + U32(4 + 12) + "TEST" + good, 1},
+      // A chunk that begins before the FORM length is used up is read while the file has it.
+      {"FORM length ends in a chunk header", "FORM" + U32(4 + 12 + 2) + "TEST" + good, 2},
       {"FORM length below 4", "FORM" + U32(2) + "TEST" + good, 0},
       {"odd last chunk without its pad", Form("TEST", Chunk("AAAA", "abc")).substr(0, 12 + 11), 1},
   };
@@ -58,38 +67,6 @@ TEST(IffChunkReader, NotAFormFileHoldsNoChunks) {
   EXPECT_FALSE(r.ReadChunksFrom("FOR"));
   EXPECT_FALSE(r.ReadChunks("/no/such/surface.srf", 1 << 20));
   EXPECT_EQ(r.chunkCount(), 0u);
-}
-
-TEST(SurfaceFile, SurfChunkGivesNameAndBytes) {
-  tqtest::ScopedWorkDir dir;
-  const std::string data = std::string("Glow\0", 5) + "COLR" + U32(4) + "rgb!";
-  tqtest::WriteFile("glow.srf", Form("SURF", Chunk("SURF", data)));
-  const auto block = tq::LoadSurfaceBlock("glow.srf");
-  EXPECT_STREQ(block->name, "Glow");
-  EXPECT_EQ(block->byteCount, std::int32_t(data.size()));
-  EXPECT_EQ(std::string(block->bytes.begin(), block->bytes.end()), data);
-}
-
-TEST(SurfaceFile, LongNameIsCutAt63Characters) {
-  tqtest::ScopedWorkDir dir;
-  const std::string name(80, 'n');
-  tqtest::WriteFile("long.srf", Form("SURF", Chunk("SURF", name)));
-  const auto block = tq::LoadSurfaceBlock("long.srf");
-  EXPECT_EQ(std::string(block->name), name.substr(0, 63));
-  EXPECT_EQ(block->byteCount, 80);
-}
-
-TEST(SurfaceFile, MissingForeignOrWithoutSurfGivesDefault) {
-  tqtest::ScopedWorkDir dir;
-  tqtest::WriteFile("text.srf", "just some text");
-  tqtest::WriteFile("nosurf.srf", Form("SURF", Chunk("COLR", "abcd")));
-  for (const char* path : {"missing.srf", "text.srf", "nosurf.srf"}) {
-    SCOPED_TRACE(path);
-    const auto block = tq::LoadSurfaceBlock(path);
-    EXPECT_STREQ(block->name, "Default");
-    EXPECT_EQ(block->byteCount, 0);
-    EXPECT_TRUE(block->bytes.empty());
-  }
 }
 
 }  // namespace
