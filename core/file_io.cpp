@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "bounded_read.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -141,11 +142,11 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
     why = NotAFile(info);
     return false;
   }
-  const auto tooLarge = [&] {
-    why = "larger than " + std::to_string(maxBytes) + " bytes";
+  // Told before opening, so that a file too large to take is named so whatever else it is.
+  if (info.st_size < 0 || std::uintmax_t(info.st_size) > maxBytes) {
+    why = TooLargeText(maxBytes);
     return false;
-  };
-  if (info.st_size < 0 || std::uintmax_t(info.st_size) > maxBytes) return tooLarge();
+  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     why = Reason(errno);
@@ -155,30 +156,17 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
   // stream would otherwise ask for again, and one read takes the whole file.
   std::setvbuf(f, nullptr, _IONBF, 0);
   std::string data;
-  std::size_t size = std::size_t(info.st_size);
-  bool over = false;
   errno = 0;
-  for (;;) {
-    // One byte more than expected, so a file that is as long as it said ends in this read;
-    // never more than one byte past the bound, so a file that grew since is told too.
-    const std::size_t at = data.size();
-    const std::size_t want = std::min(size + 1, maxBytes + 1 - at);
-    data.resize(at + want);
-    const std::size_t n = std::fread(data.data() + at, 1, want, f);
-    data.resize(at + n);
-    if (data.size() > maxBytes) {
-      over = true;
-      break;
-    }
-    if (n < want) break;
-    size = 65536;  // it grew since the stat
-  }
-  const bool failed = std::ferror(f) != 0;
+  const BoundedRead end =
+      ReadBounded(std::uint64_t(info.st_size), maxBytes, data, [f](char* into, std::size_t room) {
+        const std::size_t n = std::fread(into, 1, room, f);
+        if (n < room && std::ferror(f)) return -1LL;
+        return static_cast<long long>(n);
+      });
   const int error = errno ? errno : EIO;
   std::fclose(f);
-  if (over) return tooLarge();
-  if (failed) {
-    why = Reason(error);
+  if (end != BoundedRead::Whole) {
+    why = end == BoundedRead::TooLarge ? TooLargeText(maxBytes) : Reason(error);
     return false;
   }
   out.swap(data);

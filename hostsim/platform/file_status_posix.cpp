@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "bounded_read.h"
+#include "core/bounded_read.h"
 #include "file_status.h"
 
 namespace tqhost {
@@ -44,15 +44,15 @@ std::optional<FileStatus> ReadFileWithStatus(const std::string& path, std::strin
     status = StatusOf(info, why);
   std::string data;
   if (status) {
-    const BoundedRead end =
-        ReadBounded(status->size, maxBytes, data, [fd](char* into, std::size_t room) {
+    const tq::BoundedRead end =
+        tq::ReadBounded(status->size, maxBytes, data, [fd](char* into, std::size_t room) {
           ssize_t n = 0;
           do n = read(fd, into, room);
           while (n < 0 && errno == EINTR);
           return static_cast<long long>(n);
         });
-    if (end != BoundedRead::Whole) {
-      why = end == BoundedRead::TooLarge ? TooLargeText(maxBytes) : std::strerror(errno);
+    if (end != tq::BoundedRead::Whole) {
+      why = end == tq::BoundedRead::TooLarge ? tq::TooLargeText(maxBytes) : std::strerror(errno);
       status.reset();
     }
   }

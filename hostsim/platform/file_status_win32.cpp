@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "bounded_read.h"
+#include "core/bounded_read.h"
 #include "file_status.h"
 #include "system_error_text.h"
 
@@ -47,15 +47,15 @@ std::optional<FileStatus> ReadFileWithStatus(const std::string& path, std::strin
   std::optional<FileStatus> status = StatusOfHandle(h, why);
   std::string data;
   if (status) {
-    const BoundedRead end =
-        ReadBounded(status->size, maxBytes, data, [h](char* into, std::size_t room) {
+    const tq::BoundedRead end =
+        tq::ReadBounded(status->size, maxBytes, data, [h](char* into, std::size_t room) {
           DWORD n = 0;
           if (!ReadFile(h, into, DWORD(room > (1u << 30) ? (1u << 30) : room), &n, nullptr))
             return -1LL;
           return static_cast<long long>(n);
         });
-    if (end != BoundedRead::Whole) {
-      why = end == BoundedRead::TooLarge ? TooLargeText(maxBytes) : LastErrorText();
+    if (end != tq::BoundedRead::Whole) {
+      why = end == tq::BoundedRead::TooLarge ? tq::TooLargeText(maxBytes) : LastErrorText();
       status.reset();
     }
   }

@@ -1,8 +1,9 @@
-// ReadBounded: the read loop of ReadFileWithStatus on every platform. It reads a file whose
-// status gave its size in bytes, asking for one byte more, so that a file as long as its status
-// said ends in the first read and one that grew since is told; it never holds more than one
-// byte past maxBytes. readSome(into, room) reads at most room bytes and returns how many
-// (0 at the end) or -1 on failure, with the system's reason left for the caller to take.
+// ReadBounded: the one read loop of every whole-file read with a size bound (the core's
+// ReadWholeFile, the host's ReadFileWithStatus on each platform). It reads a file whose status
+// gave its size in bytes, asking for one byte more, so that a file as long as its status said
+// ends in the first read and one that grew since is told; it never holds more than one byte
+// past maxBytes. readSome(into, room) reads at most room bytes and returns how many (0 at the
+// end) or -1 on failure, with the system's reason left for the caller to take.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tqhost {
+namespace tq {
 
 enum class BoundedRead { Whole, TooLarge, Failed };
 
@@ -40,4 +41,4 @@ BoundedRead ReadBounded(std::uint64_t status, std::size_t maxBytes, std::string&
   return BoundedRead::Whole;
 }
 
-}  // namespace tqhost
+}  // namespace tq
