@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "closest_name.h"
 #include "commands.h"
 #include "layout_session.h"
 #include "modeler_host.h"

@@ -55,8 +55,4 @@ class OptionReader {
   std::vector<std::string> names_;  // the options and flags, for suggestions
 };
 
-// The valid name closest to a misspelt word (letters swapped, left out, added or changed),
-// or "" when none is close enough to be meant.
-std::string ClosestName(const std::string& word, const std::vector<std::string>& names);
-
 }  // namespace tqhost

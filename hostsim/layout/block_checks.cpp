@@ -8,6 +8,7 @@
 #include <map>
 
 #include "block_keys.h"
+#include "closest_name.h"
 #include "core/text_scanner.h"
 
 namespace tqhost {
@@ -23,21 +24,6 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = up;
-    }
-  }
-  return row[b.size()];
-}
-
 // Scene lines a user may have put inside the block by mistake.
 constexpr const char* kSceneWords[] = {"Key",       "Object",    "Light",
                                        "Camera",    "Bone",      "FirstFrame",
@@ -45,27 +31,17 @@ constexpr const char* kSceneWords[] = {"Key",       "Object",    "Light",
 
 // A known key the user may have meant, or "".
 std::string Suggestion(std::string_view key) {
-  const std::string lower = Lower(key);
   for (const char* word : kSceneWords)
     if (key == word) return "a scene line: it goes outside the plug-in block";
-  std::string best;
-  bool scene = false;
-  std::size_t bestDistance = 3;
-  const auto consider = [&](const char* candidate, bool isScene) {
-    const std::size_t d = EditDistance(lower, Lower(candidate));
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = candidate;
-      scene = isScene;
-    }
-  };
-  for (const BlockKey& k : BlockKeys()) {
-    if (Lower(k.key) == lower)
-      return std::string("keys are case-sensitive: did you mean '") + k.key + "'?";
-    consider(k.key, false);
-  }
-  for (const char* word : kSceneWords) consider(word, true);
+  std::vector<std::string> names;
+  for (const BlockKey& k : BlockKeys()) names.push_back(k.key);
+  names.insert(names.end(), std::begin(kSceneWords), std::end(kSceneWords));
+  const std::string best = ClosestName(std::string(key), names);
   if (best.empty()) return "";
+  const bool scene =
+      std::find(std::begin(kSceneWords), std::end(kSceneWords), best) != std::end(kSceneWords);
+  if (!scene && Lower(best) == Lower(key))
+    return "keys are case-sensitive: did you mean '" + best + "'?";
   return "did you mean '" + best + "'?" +
          (scene ? " scene lines go outside the plug-in block" : "");
 }
