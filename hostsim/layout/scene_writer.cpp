@@ -1,11 +1,11 @@
 #include "scene_writer.h"
 
 #include <charconv>
-#include <cstdio>
 #include <unordered_map>
 
 #include "core/file_io.h"
 #include "core/text_scanner.h"
+#include "quoted_name.h"
 
 namespace tqhost {
 
@@ -67,24 +67,6 @@ const SceneItem* TargetOf(const Scene& scene, const NameCounts& names, const std
   const SceneItem* item = scene.find(LWItemID(id));
   if (!item || !NameIsUnique(names, item->name)) return nullptr;
   return item;
-}
-
-// A text for messages, in single quotes, with control characters written as \n or \xHH.
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if ((u < 0x20 && c != '\t') || u == 0x7F) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02X", unsigned(u));
-      out += code;
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
 }
 
 // The key of a block line and the rest of it, for messages.

@@ -1,6 +1,7 @@
 #include "dialog_script.h"
 
 #include "core/text_scanner.h"
+#include "quoted_name.h"
 
 namespace tqhost {
 
@@ -329,12 +330,6 @@ bool ParseDialogScript(std::string_view text, DialogScript& script, ScriptError&
   out.lineCount = line;
   script = std::move(out);
   return true;
-}
-
-std::string Quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
-  return out + "'";
 }
 
 std::string DescribeRow(const ScriptRow& row) {

@@ -84,8 +84,7 @@ struct ScriptError {
 
 bool ParseDialogScript(std::string_view text, DialogScript& script, ScriptError& error);
 
-// For messages: a text in single quotes (line breaks as \n), a row as #N or its text.
-std::string Quoted(std::string_view text);
+// For messages: a row as #N, as "for frame N" or as its text quoted (quoted_name.h).
 std::string DescribeRow(const ScriptRow& row);
 
 }  // namespace tqhost

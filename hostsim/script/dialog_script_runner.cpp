@@ -1,5 +1,7 @@
 #include "dialog_script_runner.h"
 
+#include "quoted_name.h"
+
 namespace tqhost {
 
 namespace {

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "dialog_script.h"
+#include "quoted_name.h"
 
 namespace tqhost {
 namespace {
