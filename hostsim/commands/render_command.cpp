@@ -17,6 +17,7 @@
 #include "frame_range_checks.h"
 #include "layout_session.h"
 #include "make_folders.h"
+#include "name_list.h"
 #include "option_reader.h"
 #include "render_plan.h"
 #include "render_preview.h"
@@ -220,12 +221,9 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 // The warning that frame files of an earlier run stay beside this run's.
 std::string StaleFilesWarning(const std::vector<std::string>& files) {
-  constexpr std::size_t kShown = 5;
-  std::string names;
-  for (std::size_t i = 0; i < files.size() && i < kShown; ++i) names += (i ? ", " : "") + files[i];
-  if (files.size() > kShown) names += " and " + std::to_string(files.size() - kShown) + " more";
   return Count(files.size(), "frame file") + " of these objects from an earlier run will stay " +
-         "beside this run's, not rewritten: " + names + " (--clean removes them first)";
+         "beside this run's, not rewritten: " + NameList(files, ", ") +
+         " (--clean removes them first)";
 }
 
 void Report(const char* what, const std::vector<std::string>& lines) {

@@ -9,6 +9,7 @@
 
 #include "core/iff_chunk_reader.h"
 #include "core/surface_bounds.h"
+#include "name_list.h"
 #include "saved_targets.h"
 
 namespace tqhost {
@@ -20,17 +21,6 @@ std::string ItemName(const Scene& scene, LWItemID item) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%X", unsigned(item));
   return hex;
-}
-
-std::string NameList(const std::vector<std::string>& names) {
-  constexpr std::size_t kShown = 5;
-  std::string out;
-  for (std::size_t i = 0; i < names.size() && i < kShown; ++i) {
-    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
-    out += names[i];
-  }
-  if (names.size() > kShown) out += " and " + std::to_string(names.size() - kShown) + " more";
-  return out;
 }
 
 // Why the file cannot be a surface file at all, or "": what the module's read of it tells
@@ -111,9 +101,9 @@ HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
     }
     if (anySurface && !bare.empty())
       out.push_back({file, pluginLine,
-                     "'" + (object ? object->name : std::string("?")) + "': " + NameList(bare) +
-                         (bare.size() == 1 ? " has" : " have") + " no Surface: the bolts to " +
-                         (bare.size() == 1 ? "it" : "them") +
+                     "'" + (object ? object->name : std::string("?")) +
+                         "': " + NameList(bare, " and ") + (bare.size() == 1 ? " has" : " have") +
+                         " no Surface: the bolts to " + (bare.size() == 1 ? "it" : "them") +
                          " wear the surface of the strike before them (of any target of any "
                          "object, also from an earlier frame)",
                      true});

@@ -1,11 +1,12 @@
-// The pieces every wing's messages share: the closest valid name for a misspelt one, and names
-// quoted so that a message stays one line.
+// The pieces every wing's messages share: the closest valid name for a misspelt one, names
+// quoted so that a message stays one line, and lists of names cut short.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "closest_name.h"
+#include "name_list.h"
 #include "quoted_name.h"
 
 namespace tqhost {
@@ -43,6 +44,27 @@ TEST(Quoted, ShowsControlCharactersAsEscapes) {
   EXPECT_EQ(Quoted("tab\tstays"), "'tab\tstays'");
   EXPECT_EQ(Quoted(std::string("r\re\x7F\0", 5)), "'r\\x0De\\x7F\\x00'");
   EXPECT_EQ(Quoted("caf\xC3\xA9"), "'caf\xC3\xA9'") << "bytes above 0x7F are kept";
+}
+
+TEST(NameList, ShowsFiveNamesAndCountsTheRest) {
+  const std::vector<std::string> seven = {"a", "b", "c", "d", "e", "f", "g"};
+  struct Case {
+    std::size_t count;
+    const char* lastJoin;
+    const char* list;
+  } cases[] = {
+      {0, " and ", ""},
+      {1, " and ", "a"},
+      {2, " and ", "a and b"},
+      {3, ", ", "a, b, c"},
+      {5, " and ", "a, b, c, d and e"},
+      {6, " and ", "a, b, c, d, e and 1 more"},
+      {7, ", ", "a, b, c, d, e and 2 more"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> names(seven.begin(), seven.begin() + long(c.count));
+    EXPECT_EQ(NameList(names, c.lastJoin), c.list) << c.count;
+  }
 }
 
 }  // namespace
