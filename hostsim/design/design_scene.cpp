@@ -8,7 +8,7 @@
 
 #include "core/file_io.h"
 #include "core/matrix4x3.h"
-#include "frame_file_names.h"
+#include "frame_file_listing.h"
 #include "item_placement.h"
 #include "lwob_file.h"
 #include "scene_parser.h"
@@ -59,15 +59,8 @@ bool LoadRenderedScene(const std::string& scenePath, const std::string& outFolde
   // range needs, and may have rendered frames beyond the scene's own range.
   std::map<std::int32_t, std::vector<std::pair<std::size_t, std::string>>> files;
   std::error_code failed;
-  for (std::filesystem::directory_iterator it(outFolder, failed), end; !failed && it != end;
-       it.increment(failed)) {
-    const std::string name = it->path().filename().string();
-    for (std::size_t i = 0; i < stems.size(); ++i) {
-      std::int32_t frame = 0;
-      if (ParseFrameFileName(name, stems[i], ".lwo", frame))
-        files[frame].emplace_back(i, it->path().string());
-    }
-  }
+  for (FrameFile& file : ListFrameFiles(outFolder, stems, ".lwo", failed))
+    files[file.frame].emplace_back(file.stem, std::move(file.path));
   if (failed) {
     error = "cannot list " + outFolder + ": " + failed.message();
     return false;

@@ -1,11 +1,15 @@
 // The names of a render's frame files: one number of digits for the whole run, names read
-// back only when they are a frame file of the stem, and the files an earlier run left behind.
+// back only when they are a frame file of the stem, the frame files a folder holds, and the
+// files an earlier run left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/file_io.h"
+#include "frame_file_listing.h"
 #include "frame_file_names.h"
 #include "scratch_folder.h"
 #include "stale_frame_files.h"
@@ -56,6 +60,32 @@ TEST(FrameFileNames, ReadBackOnlyFramesOfTheStem) {
       EXPECT_EQ(frame, c.frame) << c.name;
     }
   }
+}
+
+TEST(FrameFileListing, GivesEachFrameFileOfTheStemsWithItsFrame) {
+  ScratchFolder folder;
+  for (const char* name : {"Cloud.0001.lwo", "Rain.00012.lwo", "Cloud.0002.svg", "notes.txt",
+                           "Other.0003.lwo", "Cloud.7.lwo"})
+    ASSERT_TRUE(tq::ReplaceFile(folder.file(name), "x", tq::FileMode::Binary));
+  // A folder named like a frame file is none.
+  ASSERT_TRUE(std::filesystem::create_directory(folder.file("Rain.0004.lwo")));
+  std::error_code failed;
+  std::vector<tqhost::FrameFile> files =
+      tqhost::ListFrameFiles(folder.path(), {"Cloud", "Rain"}, ".lwo", failed);
+  EXPECT_FALSE(failed);
+  std::sort(files.begin(), files.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].name, "Cloud.0001.lwo");
+  EXPECT_EQ(files[0].path, folder.file("Cloud.0001.lwo"));
+  EXPECT_EQ(files[0].stem, 0u);
+  EXPECT_EQ(files[0].frame, 1);
+  EXPECT_EQ(files[1].name, "Rain.00012.lwo");
+  EXPECT_EQ(files[1].stem, 1u);
+  EXPECT_EQ(files[1].frame, 12);
+
+  EXPECT_TRUE(tqhost::ListFrameFiles(folder.file("none"), {"Cloud"}, ".lwo", failed).empty());
+  EXPECT_EQ(failed, std::errc::no_such_file_or_directory);
 }
 
 TEST(StaleFrameFiles, ListsTheObjectsFramesThisRunWillNotRewrite) {
