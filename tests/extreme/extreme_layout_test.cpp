@@ -12,7 +12,7 @@
 
 #include "lwob_file.h"
 #include "module_runs.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 #include "working_directory.h"
 
 namespace tqfault {
@@ -41,7 +41,7 @@ class ExtremeLayout : public ::testing::Test {
     return object;
   }
 
-  tqtest::ScratchFolder folder_;
+  tqtest::TempFolder folder_;
   std::unique_ptr<tqhost::ScopedWorkingDirectory> in_;
 };
 

@@ -12,7 +12,7 @@
 #include "core/file_io.h"
 #include "module_runs.h"
 #include "object_import.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 #include "working_directory.h"
 
 namespace tqfault {
@@ -79,7 +79,7 @@ class ExtremeModeler : public ::testing::Test {
     return saved;
   }
 
-  tqtest::ScratchFolder folder_;
+  tqtest::TempFolder folder_;
   std::unique_ptr<tqhost::ScopedWorkingDirectory> in_;
   std::unique_ptr<tqhost::LoadedModule> module_;
 };

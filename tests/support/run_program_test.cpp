@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "temp_folder.h"
 
@@ -77,6 +78,20 @@ TEST(MakeTempFolder, GivesANewEmptyFolderEachTime) {
   EXPECT_TRUE(std::filesystem::is_directory(a) && std::filesystem::is_empty(a));
   std::filesystem::remove_all(a);
   std::filesystem::remove_all(b);
+}
+
+TEST(TempFolder, IsRemovedWithWhatItHoldsWhenItGoes) {
+  std::string path;
+  {
+    const TempFolder folder("tq-temp-test-");
+    path = folder.path();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(path) && std::filesystem::is_empty(path));
+    std::filesystem::create_directory(folder.file("inner"));
+    std::ofstream(folder.file("inner/file.txt")) << "kept until the folder goes";
+    EXPECT_TRUE(std::filesystem::exists(folder.file("inner/file.txt")));
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

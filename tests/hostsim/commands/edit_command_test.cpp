@@ -9,7 +9,7 @@
 
 #include "core/file_io.h"
 #include "run_program.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef TQ_THUNDERQUILL
 #error "TQ_THUNDERQUILL must name the thunderquill program"
@@ -84,7 +84,7 @@ class EditCommand : public ::testing::Test {
     ASSERT_EQ(run.status, 0) << run.output;
   }
 
-  ScratchFolder folder_;
+  TempFolder folder_;
 };
 
 TEST_F(EditCommand, ASceneSavedAndReopenedRendersTheSameInEveryStrikeMode) {

@@ -11,7 +11,7 @@
 
 #include "core/file_io.h"
 #include "lwob_file.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef TQ_THUNDERQUILL
 #error "TQ_THUNDERQUILL must name the thunderquill program"
@@ -36,7 +36,7 @@ TEST(MemoryLimit, AHugePreviewStaysWithinAGibibyte) {
   for (int p = 0; p < 64; ++p) object.addPolygon(ring);
   object.surfaceNames = {"Default"};
   object.surfaceChunks = {tqhost::MinimalSurfaceChunk("Default")};
-  ScratchFolder folder;
+  TempFolder folder;
   std::string error;
   ASSERT_TRUE(tqhost::WriteLwobFile(folder.file("big.lwo"), object, error)) << error;
   const std::string command = "cd '" + folder.path() +

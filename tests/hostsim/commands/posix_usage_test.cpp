@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/file_io.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef TQ_THUNDERQUILL
 #error "TQ_THUNDERQUILL must name the thunderquill program"
@@ -55,7 +55,7 @@ TEST(PosixUsage, EachInvocationHasItsStatusAndSaysWhy) {
       {"render loop.tqo", 1, "loop.tqo: Too many levels of symbolic links"},
   };
   for (const Case& c : cases) {
-    ScratchFolder folder;
+    TempFolder folder;
     ASSERT_TRUE(tq::ReplaceFile(folder.file("s.scene"), kScene, tq::FileMode::Text));
     ASSERT_TRUE(tq::ReplaceFile(folder.file("script.txt"), "dialog \"Assign Targets\"\npress OK\n",
                                 tq::FileMode::Text));
@@ -68,7 +68,7 @@ TEST(PosixUsage, EachInvocationHasItsStatusAndSaysWhy) {
 
 TEST(PosixUsage, AWorkingFolderTheModuleCannotWriteInIsNamed) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes in any folder";
-  ScratchFolder folder;
+  TempFolder folder;
   ASSERT_TRUE(tq::ReplaceFile(folder.file("s.scene"), kScene, tq::FileMode::Text));
   std::filesystem::create_directory(folder.file("locked"));
   std::filesystem::permissions(folder.file("locked"), std::filesystem::perms::owner_read |

@@ -25,8 +25,8 @@
 #include "folder_lock.h"
 #include "lwob_file.h"
 #include "run_program.h"
-#include "scratch_folder.h"
 #include "tests/support/iff_bytes.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef TQ_THUNDERQUILL
 #error "TQ_THUNDERQUILL must name the thunderquill program"
@@ -80,7 +80,7 @@ std::vector<std::string> Listing(const std::string& folder) {
 }
 
 TEST(RenderCommand, WritesEveryFrameOfEveryCarrierUnderSafeDistinctNames) {
-  ScratchFolder folder;
+  TempFolder folder;
   Write(folder.file("s.scene"), kScene);
   fs::create_directory(folder.file("work"));
   const CommandRun run = Render("s.scene --workdir work --out out/frames", folder.path());
@@ -111,7 +111,7 @@ TEST(RenderCommand, WritesEveryFrameOfEveryCarrierUnderSafeDistinctNames) {
 }
 
 TEST(RenderCommand, FramesOptionPicksTheRangeAndSavesTheScene) {
-  ScratchFolder folder;
+  TempFolder folder;
   Write(folder.file("s.scene"), kScene);
   const CommandRun run = Render("s.scene --frames=-3--2 --save-scene saved.scene", folder.path());
   EXPECT_EQ(run.status, 0) << run.output;
@@ -141,7 +141,7 @@ TEST(RenderCommand, RefusalsExitWithTwoAndWriteNothing) {
       {kScene, "", "no scene file given"},
   };
   for (const auto& c : cases) {
-    ScratchFolder folder;
+    TempFolder folder;
     if (!c.scene.empty()) Write(folder.file("s.scene"), c.scene);
     const std::vector<std::string> before = Listing(folder.path());
     const CommandRun run = Render(c.args, folder.path());
@@ -175,7 +175,7 @@ TEST(RenderCommand, WarnsOfWhatTheModuleIgnoresAndStrictWritesNothing) {
       {"    Branches 4", " --strict --quiet", 2, false, false, false},
   };
   for (const auto& c : cases) {
-    ScratchFolder folder;
+    TempFolder folder;
     std::string text = scene;
     text.replace(text.find("    Branchs 4"), 13, c.block);
     Write(folder.file("s.scene"), text);
@@ -222,7 +222,7 @@ const char kCarryScene[] =
     "Object Bare\n  Key 0 -5 0 0\n  Key 8 5 0 0\nObject Dressed\n  Key 0 5 0 2\n";
 
 TEST(RenderCommand, FramesAreASliceOfTheWholeRunUnlessCold) {
-  ScratchFolder folder;
+  TempFolder folder;
   // The example, with the surface files it names from the top of the source tree.
   const fs::path source(TQ_SOURCE_DIR);
   fs::create_directories(folder.file("examples"));
@@ -314,7 +314,7 @@ std::vector<float> Local(const std::string& target, int frame) {
 }
 
 TEST(RenderCommand, ReportNamesWhatWasStruckAsTheObjectFilesShow) {
-  ScratchFolder folder;
+  TempFolder folder;
   Write(folder.file("s.scene"), kReportScene);
   ASSERT_TRUE(tq::ReplaceFile(folder.file("red.srf"),
                               Form("SURF", Chunk("SURF", std::string("Red\0", 4))),
@@ -393,7 +393,7 @@ TEST(RenderCommand, ReportNamesWhatWasStruckAsTheObjectFilesShow) {
 }
 
 TEST(RenderCommand, ReportNamesItsFailures) {
-  ScratchFolder folder;
+  TempFolder folder;
   Write(folder.file("s.scene"), kScene);
   const CommandRun badName = Render("s.scene --report run.txt", folder.path());
   EXPECT_EQ(badName.status, 2);
@@ -413,7 +413,7 @@ TEST(RenderCommand, ReportNamesItsFailures) {
 }
 
 TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
-  ScratchFolder folder;
+  TempFolder folder;
   Write(folder.file("s.scene"),
         "ThunderquillScene 1\nFirstFrame 9998\nLastFrame 10001\n"
         "Object Cloud\n  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
@@ -452,7 +452,7 @@ TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
 }
 
 TEST(RenderCommand, SummaryCountsInTheRightNumber) {
-  ScratchFolder folder;
+  TempFolder folder;
   Write(folder.file("s.scene"),
         "ThunderquillScene 1\nObject S\n  Plugin ObjReplacementHandler Thunderquill\n"
         "  Target @B\n  EndPlugin\nObject B\n  Key 0 1 0 0\n");
@@ -483,7 +483,7 @@ TEST(RenderCommand, FullFramesAreTheSameWhetherOrNotUnwritableBoltsAreBuilt) {
       {"Source.0003.lwo", 1270060, 0x7b55dbcd1da5c30cu},
       {"Source.0004.lwo", 1293184, 0x8212677a0ae1db02u},
   };
-  ScratchFolder folder;
+  TempFolder folder;
   fs::copy_file(fs::path(TQ_SOURCE_DIR) / "tests/hostsim/commands/full_frames.scene",
                 folder.file("full.scene"));
   const CommandRun run = Render("full.scene --out out", folder.path());
@@ -509,7 +509,7 @@ TEST(RenderCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
       {"s.scene --workdir nowhere", "cannot enter nowhere"},
   };
   for (const auto& c : cases) {
-    ScratchFolder folder;
+    TempFolder folder;
     Write(folder.file("s.scene"), kScene);
     Write(folder.file("taken"), "a file, not a folder");
     const CommandRun run = Render(c.args, folder.path());
@@ -519,7 +519,7 @@ TEST(RenderCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
 }
 
 TEST(RenderCommand, HelpDescribesTheCommand) {
-  ScratchFolder folder;
+  TempFolder folder;
   const CommandRun run = Render("--help", folder.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.rfind("usage: thunderquill render SCENE [--frames A-B]", 0), 0u)
@@ -531,7 +531,7 @@ TEST(RenderCommand, HelpDescribesTheCommand) {
 }
 
 TEST(RenderCommand, LongRangesReportProgress) {
-  ScratchFolder folder;
+  TempFolder folder;
   Write(folder.file("s.scene"),
         "ThunderquillScene 1\nFirstFrame 0\nLastFrame 119\n"
         "Object S\n  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
@@ -551,7 +551,7 @@ const char kLongScene[] =
     "Object Ball\n  Key 0 0 4 0\n";
 
 TEST(RenderCommand, AFolderAnotherRunHoldsIsRefusedAfterAWhile) {
-  ScratchFolder folder;
+  TempFolder folder;
   Write(folder.file("s.scene"), kLongScene);
   fs::create_directory(folder.file("work"));
   const tqhost::FolderLock held(folder.file("work"), std::chrono::milliseconds(0));
@@ -567,7 +567,7 @@ TEST(RenderCommand, AFolderAnotherRunHoldsIsRefusedAfterAWhile) {
 }
 
 TEST(RenderCommand, TwoRunsOnOneFolderNeverTearEachOthersFiles) {
-  ScratchFolder folder;
+  TempFolder folder;
   // The second scene strikes from farther away, so every file tells whose it is.
   Write(folder.file("a.scene"), kLongScene);
   std::string far = kLongScene;

@@ -12,7 +12,7 @@
 #include "core/file_io.h"
 #include "lwob_file.h"
 #include "run_program.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef TQ_THUNDERQUILL
 #error "TQ_THUNDERQUILL must name the thunderquill program"
@@ -118,7 +118,7 @@ TEST(Usage, HelpCommandIsTheCommandsOwnHelp) {
 }
 
 TEST(Usage, VersionNamesTheProjectAndEachModulesOwnLineAndLeavesNoFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   for (const char* flag : {"--version", "-V"}) {
     const ProgramRun r = Thunderquill({flag}, folder.path());
     EXPECT_EQ(r.status, 0) << r.errors;
@@ -172,7 +172,7 @@ class Inputs {
   std::string file(const std::string& name) const { return folder_.file(name); }
 
  private:
-  ScratchFolder folder_;
+  TempFolder folder_;
 };
 
 TEST(Usage, EachBadInvocationHasItsStatusAndSaysWhatAndWhy) {

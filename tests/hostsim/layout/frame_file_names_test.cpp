@@ -11,8 +11,8 @@
 #include "core/file_io.h"
 #include "frame_file_listing.h"
 #include "frame_file_names.h"
-#include "scratch_folder.h"
 #include "stale_frame_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace tqtest {
 namespace {
@@ -63,7 +63,7 @@ TEST(FrameFileNames, ReadBackOnlyFramesOfTheStem) {
 }
 
 TEST(FrameFileListing, GivesEachFrameFileOfTheStemsWithItsFrame) {
-  ScratchFolder folder;
+  TempFolder folder;
   for (const char* name : {"Cloud.0001.lwo", "Rain.00012.lwo", "Cloud.0002.svg", "notes.txt",
                            "Other.0003.lwo", "Cloud.7.lwo"})
     ASSERT_TRUE(tq::ReplaceFile(folder.file(name), "x", tq::FileMode::Binary));
@@ -89,7 +89,7 @@ TEST(FrameFileListing, GivesEachFrameFileOfTheStemsWithItsFrame) {
 }
 
 TEST(StaleFrameFiles, ListsTheObjectsFramesThisRunWillNotRewrite) {
-  ScratchFolder folder;
+  TempFolder folder;
   for (const char* name :
        {"Cloud.0001.lwo", "Cloud.0003.lwo", "Cloud.0004.lwo", "Cloud.0006.lwo", "Cloud.00003.lwo",
         "Rain.0009.lwo", "Other.0009.lwo", "notes.txt", "Cloud.0009.svg"})

@@ -14,7 +14,7 @@
 #include "layout_session.h"
 #include "lwob_file.h"
 #include "scene_parser.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 #include "working_directory.h"
 
 #ifndef TQ_MODULE_DIR
@@ -104,7 +104,7 @@ class LayoutFixture : public ::testing::Test {
   // The identifiers of the targets in the order the instance keeps them.
   std::vector<LWItemID> TargetOrder(const std::string& object);
 
-  ScratchFolder folder_;
+  TempFolder folder_;
   std::unique_ptr<tqhost::ScopedWorkingDirectory> inFolder_;
   std::unique_ptr<tqhost::Scene> scene_;
   std::unique_ptr<tqhost::LayoutSession> session_;

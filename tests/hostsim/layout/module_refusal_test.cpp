@@ -4,7 +4,7 @@
 
 #include "core/file_io.h"
 #include "layout_session.h"
-#include "scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef TQ_FAKE_MODULE_DIR
 #error "TQ_FAKE_MODULE_DIR must name the folder of the fake modules"
@@ -25,7 +25,7 @@ std::string Fake(const char* name) {
 }
 
 TEST(ModuleRefusal, EachBadModuleIsRefusedWithItsReason) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string text = folder.file("zarqi_lw.p");
   ASSERT_TRUE(tq::ReplaceFile(text, "not a library\n", tq::FileMode::Text));
   const struct {

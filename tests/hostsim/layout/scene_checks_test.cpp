@@ -12,9 +12,9 @@
 #include "core/surface_bounds.h"
 #include "frame_range_checks.h"
 #include "scene_parser.h"
-#include "scratch_folder.h"
 #include "surface_checks.h"
 #include "tests/support/iff_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace tqtest {
 namespace {
@@ -156,7 +156,7 @@ TEST(BlockChecks, TellWhichLinesStartedTargetsAndTheirSurfaces) {
 }
 
 TEST(SurfaceChecks, FilesTheModuleFindsNoSurfaceInAndTheCarryOver) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string good = folder.file("good.srf"), bare = folder.file("bare.srf"),
                     text = folder.file("text.srf"), cut = folder.file("cut.srf");
   ASSERT_TRUE(tq::ReplaceFile(good, Form("SURF", Chunk("SURF", std::string("Blue\0\0", 6))),
