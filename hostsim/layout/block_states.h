@@ -4,7 +4,8 @@
 // BlockReader hands out its lines in order: each read copies at most capacity - 1 bytes of
 // the next line and a terminating zero into the buffer and gives the number copied (a longer
 // line is cut, as the host delivers it); an empty line gives 0; after the last line every
-// read gives -1. BlockWriter keeps every line written, without terminator.
+// read gives -1. BlockWriter keeps every line written, without terminator. No exception leaves
+// either (guarded.h): a read that fails ends the block, a line that cannot be kept is lost.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "guarded.h"
 #include "native_file_request.h"
 
 namespace tqhost {
@@ -15,75 +16,89 @@ const Scene* ActiveScene() {
   return gActiveHost ? &gActiveHost->scene() : nullptr;
 }
 
+// The functions below are the module's C entries into this host: each is Guarded, so nothing
+// it throws (a lookup that allocates, a driver that gives up) reaches the module.
+
 LWItemID ItemFirst(int32_t kind, LWItemID /*parent*/) {
-  const Scene* scene = ActiveScene();
-  const SceneItem* item = scene ? scene->first(kind) : nullptr;
-  return item ? item->id : LW_NULL_ITEM;
+  return Guarded(LW_NULL_ITEM, [&] {
+    const Scene* scene = ActiveScene();
+    const SceneItem* item = scene ? scene->first(kind) : nullptr;
+    return item ? item->id : LW_NULL_ITEM;
+  });
 }
 
 LWItemID ItemNext(LWItemID id) {
-  const Scene* scene = ActiveScene();
-  return scene ? scene->nextId(id) : LW_NULL_ITEM;
+  return Guarded(LW_NULL_ITEM, [&] {
+    const Scene* scene = ActiveScene();
+    return scene ? scene->nextId(id) : LW_NULL_ITEM;
+  });
 }
 
 const char* ItemName(LWItemID id) {
-  const Scene* scene = ActiveScene();
-  const SceneItem* item = scene ? scene->find(id) : nullptr;
-  return item ? item->name.c_str() : nullptr;
+  return Guarded(nullptr, [&] {
+    const Scene* scene = ActiveScene();
+    const SceneItem* item = scene ? scene->find(id) : nullptr;
+    return item ? item->name.c_str() : nullptr;
+  });
 }
 
 void ItemParam(LWItemID id, int32_t code, double time, double out[3]) {
   out[0] = out[1] = out[2] = 0.0;
-  const Scene* scene = ActiveScene();
-  const SceneItem* item = scene ? scene->find(id) : nullptr;
-  if (!item) return;
-  const Pose pose = SampleMotion(item->keys, time * scene->framesPerSecond);
-  tq::Vector3 v{0.0, 0.0, 0.0};
-  switch (code) {
-    case LW_PARAM_WORLD_POSITION:
-      v = pose.position;
-      break;
-    case LW_PARAM_RIGHT:
-      v = AxesOf(pose.heading, pose.pitch, pose.bank).right;
-      break;
-    case LW_PARAM_UP:
-      v = AxesOf(pose.heading, pose.pitch, pose.bank).up;
-      break;
-    case LW_PARAM_FORWARD:
-      v = AxesOf(pose.heading, pose.pitch, pose.bank).forward;
-      break;
-    default:
-      return;
-  }
-  out[0] = v.x;
-  out[1] = v.y;
-  out[2] = v.z;
+  Guarded([&] {
+    const Scene* scene = ActiveScene();
+    const SceneItem* item = scene ? scene->find(id) : nullptr;
+    if (!item) return;
+    const Pose pose = SampleMotion(item->keys, time * scene->framesPerSecond);
+    tq::Vector3 v{0.0, 0.0, 0.0};
+    switch (code) {
+      case LW_PARAM_WORLD_POSITION:
+        v = pose.position;
+        break;
+      case LW_PARAM_RIGHT:
+        v = AxesOf(pose.heading, pose.pitch, pose.bank).right;
+        break;
+      case LW_PARAM_UP:
+        v = AxesOf(pose.heading, pose.pitch, pose.bank).up;
+        break;
+      case LW_PARAM_FORWARD:
+        v = AxesOf(pose.heading, pose.pitch, pose.bank).forward;
+        break;
+      default:
+        return;
+    }
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+  });
 }
 
 LWItemInfo gItemInfo = {ItemFirst, ItemNext, nullptr, nullptr,  nullptr,
                         nullptr,   nullptr,  nullptr, ItemName, ItemParam};
 
 void* HostGlobal(const char* name, int32_t /*useMode*/) {
-  return gActiveHost && name ? gActiveHost->lookup(name) : nullptr;
+  return Guarded(nullptr,
+                 [&] { return gActiveHost && name ? gActiveHost->lookup(name) : nullptr; });
 }
 
 int32_t HostFileRequest(const char* title, char* name, char* path, char* fullName, int32_t bufLen) {
-  return gActiveHost ? gActiveHost->fileRequest(title, name, path, fullName, bufLen) : 0;
+  return Guarded(0, [&] {
+    return gActiveHost ? gActiveHost->fileRequest(title, name, path, fullName, bufLen) : 0;
+  });
 }
 
 int32_t HostMessageBox(void* data, const char* text, const char* title, int32_t buttons) {
-  auto* host = static_cast<LayoutHost*>(data);
-  return host ? host->messageBox(text, title, buttons) : TQ_ID_OK;
+  return Guarded(TQ_ID_OK, [&] {
+    auto* host = static_cast<LayoutHost*>(data);
+    return host ? host->messageBox(text, title, buttons) : TQ_ID_OK;
+  });
 }
 
-// No exception of the driver may reach the module: it stops driving, and the dialog cancels.
+// A driver that throws stops driving there, and the dialog cancels.
 void HostRunDialog(void* data, const TQDialogSession* session) {
-  auto* host = static_cast<LayoutHost*>(data);
-  if (!host || !session) return;
-  try {
-    host->runDialog(*session);
-  } catch (...) {
-  }
+  Guarded([&] {
+    auto* host = static_cast<LayoutHost*>(data);
+    if (host && session) host->runDialog(*session);
+  });
 }
 
 std::string Text(const char* s) {

@@ -5,7 +5,8 @@
 //
 // The host's function tables carry no context, so the functions behind them ask for the
 // active host: the one an ActiveHost scope set up. Every call into a module happens inside
-// such a scope; outside one, every service answers as an empty host would (no items, null).
+// such a scope; outside one, every service answers as an empty host would (no items, null),
+// and so does a service whose work throws (guarded.h): nothing it throws reaches the module.
 //
 // File requests and message boxes are answered from queues the caller fills: a file request
 // with nothing queued is cancelled (or asks the person, see askForFiles); a message box

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "guarded.h"
+
 namespace tqhost {
 
 MeshEdit::MeshEdit(Mesh& mesh)
@@ -116,57 +118,48 @@ LWPolID MeshEdit::addPolygon(PolygonKind kind, const char* surface, std::int32_t
 
 // The module calls these through plain C pointers: nothing may escape them.
 
+namespace {
+
+MeshEdit* Of(void* state) {
+  return static_cast<MeshEdit*>(state);
+}
+
+}  // namespace
+
 void MeshEdit::Done(void* state, std::int32_t error, std::int32_t selectFlags) {
-  if (state) static_cast<MeshEdit*>(state)->end(error, selectFlags);
+  Guarded([&] {
+    if (state) Of(state)->end(error, selectFlags);
+  });
 }
 
 std::int32_t MeshEdit::PointScan(void* state, EDPointScanFunc* callback, void* userData,
                                  std::int32_t layer) {
-  try {
-    return state ? static_cast<MeshEdit*>(state)->scan(callback, userData, layer) : 0;
-  } catch (...) {
-    return 0;
-  }
+  return Guarded(0, [&] { return state ? Of(state)->scan(callback, userData, layer) : 0; });
 }
 
 LWPntID MeshEdit::AddPoint(void* state, const double* xyz) {
-  try {
-    return state ? static_cast<MeshEdit*>(state)->addPoint(xyz) : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  return Guarded(nullptr, [&] { return state ? Of(state)->addPoint(xyz) : nullptr; });
 }
 
 LWPolID MeshEdit::AddPoly(void* state, const char* surface, std::int32_t count,
                           const LWPntID* ids) {
-  try {
-    return state ? static_cast<MeshEdit*>(state)->addPolygon(PolygonKind::Face, surface, count, ids,
-                                                             0)
-                 : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  return Guarded(nullptr, [&] {
+    return state ? Of(state)->addPolygon(PolygonKind::Face, surface, count, ids, 0) : nullptr;
+  });
 }
 
 LWPolID MeshEdit::AddCurve(void* state, const char* surface, std::int32_t count, const LWPntID* ids,
                            std::int32_t flags) {
-  try {
-    return state ? static_cast<MeshEdit*>(state)->addPolygon(PolygonKind::Curve, surface, count,
-                                                             ids, flags)
-                 : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  return Guarded(nullptr, [&] {
+    return state ? Of(state)->addPolygon(PolygonKind::Curve, surface, count, ids, flags) : nullptr;
+  });
 }
 
 LWPolID MeshEdit::AddQuad(void* state, LWPntID a, LWPntID b, LWPntID c, LWPntID d) {
-  try {
+  return Guarded(nullptr, [&] {
     const LWPntID ids[4] = {a, b, c, d};
-    return state ? static_cast<MeshEdit*>(state)->addPolygon(PolygonKind::Quad, nullptr, 4, ids, 0)
-                 : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+    return state ? Of(state)->addPolygon(PolygonKind::Quad, nullptr, 4, ids, 0) : nullptr;
+  });
 }
 
 }  // namespace tqhost

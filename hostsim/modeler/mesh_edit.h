@@ -6,6 +6,7 @@
 // Point identifiers are point numbers + 1 (never null). Calls after done, identifiers that
 // name no point and null arguments are refused (null result, nothing added) and counted.
 // The point scan reports the points that existed when the edit began, in mesh order.
+// Nothing an operation throws reaches the module (guarded.h); it then answers null or 0.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "guarded.h"
 #include "module_folder.h"
 
 namespace tqhost {
@@ -98,97 +99,64 @@ MeshEditOp* ModelerHost::beginEdit(std::int32_t pointBuffer, std::int32_t polygo
 // leave them, and outside an activation there is no host to answer.
 
 void* ModelerHost::Global(const char* name, std::int32_t use) {
-  try {
-    return activeHost ? activeHost->lookup(name, use) : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  return Guarded(nullptr, [&] { return activeHost ? activeHost->lookup(name, use) : nullptr; });
 }
 
 MeshEditOp* ModelerHost::EditBegin(std::int32_t pointBuffer, std::int32_t polygonBuffer,
                                    std::int32_t selectMode) {
-  try {
+  return Guarded(nullptr, [&] {
     return activeHost ? activeHost->beginEdit(pointBuffer, polygonBuffer, selectMode) : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 DynaRequestID ModelerHost::DynaCreate(const char* title) {
-  try {
-    return activeHost ? activeHost->panels_.create(title) : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  return Guarded(nullptr, [&] { return activeHost ? activeHost->panels_.create(title) : nullptr; });
 }
 
 std::int32_t ModelerHost::DynaAddCtl(DynaRequestID req, const char* label,
                                      const DyReqControlDesc* desc) {
-  try {
-    return activeHost ? activeHost->panels_.addControl(req, label, desc) : -1;
-  } catch (...) {
-    return -1;
-  }
+  return Guarded(
+      -1, [&] { return activeHost ? activeHost->panels_.addControl(req, label, desc) : -1; });
 }
 
 std::int32_t ModelerHost::DynaCtlType(DynaRequestID req, std::int32_t index) {
-  try {
-    return activeHost ? activeHost->panels_.controlKind(req, index) : 0;
-  } catch (...) {
-    return 0;
-  }
+  return Guarded(0, [&] { return activeHost ? activeHost->panels_.controlKind(req, index) : 0; });
 }
 
 std::int32_t ModelerHost::DynaValueSet(DynaRequestID req, std::int32_t index, const DynaValue* v) {
-  try {
-    return activeHost ? activeHost->panels_.setValue(req, index, v) : 0;
-  } catch (...) {
-    return 0;
-  }
+  return Guarded(0, [&] { return activeHost ? activeHost->panels_.setValue(req, index, v) : 0; });
 }
 
 std::int32_t ModelerHost::DynaValueGet(DynaRequestID req, std::int32_t index, DynaValue* v) {
-  try {
-    return activeHost ? activeHost->panels_.getValue(req, index, v) : 0;
-  } catch (...) {
-    return 0;
-  }
+  return Guarded(0, [&] { return activeHost ? activeHost->panels_.getValue(req, index, v) : 0; });
 }
 
 std::int32_t ModelerHost::DynaPost(DynaRequestID req) {
-  try {
-    return activeHost ? activeHost->panels_.post(req) : 0;
-  } catch (...) {
-    return 0;
-  }
+  return Guarded(0, [&] { return activeHost ? activeHost->panels_.post(req) : 0; });
 }
 
 void ModelerHost::DynaDestroy(DynaRequestID req) {
-  try {
+  Guarded([&] {
     if (activeHost) activeHost->panels_.destroy(req);
-  } catch (...) {
-  }
+  });
 }
 
 void ModelerHost::MessageInfo(const char* line1, const char* line2) {
-  try {
+  Guarded([&] {
     if (activeHost) activeHost->messages_.show(MessageKind::Info, line1, line2);
-  } catch (...) {
-  }
+  });
 }
 
 void ModelerHost::MessageError(const char* line1, const char* line2) {
-  try {
+  Guarded([&] {
     if (activeHost) activeHost->messages_.show(MessageKind::Error, line1, line2);
-  } catch (...) {
-  }
+  });
 }
 
 void ModelerHost::MessageWarning(const char* line1, const char* line2) {
-  try {
+  Guarded([&] {
     if (activeHost) activeHost->messages_.show(MessageKind::Warning, line1, line2);
-  } catch (...) {
-  }
+  });
 }
 
 }  // namespace tqhost

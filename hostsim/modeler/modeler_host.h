@@ -6,6 +6,8 @@
 // The host's own tables carry no context, so while a server runs this host is the "active
 // host" they reach; it is set for the length of one activation only. A mesh edit the module
 // leaves open when its activation returns is ended by the host and its additions discarded.
+// No exception leaves an entry of its tables (guarded.h): one whose work throws answers as
+// outside an activation (null, 0; -1 for a control it could not add).
 #pragma once
 
 #include <cstdint>

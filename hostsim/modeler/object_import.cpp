@@ -1,5 +1,7 @@
 #include "object_import.h"
 
+#include "guarded.h"
+
 namespace tqhost {
 
 ObjectImport::ObjectImport(std::string fileName) : fileName_(std::move(fileName)) {
@@ -103,55 +105,53 @@ void ObjectImport::surfData(const char* name, std::int32_t size, const void* byt
 
 // The loader calls these through plain C pointers: nothing may escape them.
 
+namespace {
+
+ObjectImport* Of(void* data) {
+  return static_cast<ObjectImport*>(data);
+}
+
+}  // namespace
+
 void ObjectImport::Begin(void* data, void*) {
-  try {
-    if (data) static_cast<ObjectImport*>(data)->begin();
-  } catch (...) {
-  }
+  Guarded([&] {
+    if (data) Of(data)->begin();
+  });
 }
 
 void ObjectImport::Done(void* data) {
-  try {
-    if (data) static_cast<ObjectImport*>(data)->done();
-  } catch (...) {
-  }
+  Guarded([&] {
+    if (data) Of(data)->done();
+  });
 }
 
 void ObjectImport::NumPoints(void* data, std::int32_t count) {
-  try {
-    if (data) static_cast<ObjectImport*>(data)->numPoints(count);
-  } catch (...) {
-  }
+  Guarded([&] {
+    if (data) Of(data)->numPoints(count);
+  });
 }
 
 void ObjectImport::Points(void* data, std::int32_t count, const float* xyz) {
-  try {
-    if (data) static_cast<ObjectImport*>(data)->points(count, xyz);
-  } catch (...) {
-  }
+  Guarded([&] {
+    if (data) Of(data)->points(count, xyz);
+  });
 }
 
 std::int32_t ObjectImport::SurfIndex(void* data, const char* name, std::int32_t* firstTime) {
-  try {
-    return data ? static_cast<ObjectImport*>(data)->surfIndex(name, firstTime) : 0;
-  } catch (...) {
-    return 0;
-  }
+  return Guarded(0, [&] { return data ? Of(data)->surfIndex(name, firstTime) : 0; });
 }
 
 void ObjectImport::Polygon(void* data, std::int32_t vertexCount, std::int32_t surface,
                            std::int32_t flags, const std::uint16_t* vertices) {
-  try {
-    if (data) static_cast<ObjectImport*>(data)->polygon(vertexCount, surface, flags, vertices);
-  } catch (...) {
-  }
+  Guarded([&] {
+    if (data) Of(data)->polygon(vertexCount, surface, flags, vertices);
+  });
 }
 
 void ObjectImport::SurfData(void* data, const char* name, std::int32_t size, const void* bytes) {
-  try {
-    if (data) static_cast<ObjectImport*>(data)->surfData(name, size, bytes);
-  } catch (...) {
-  }
+  Guarded([&] {
+    if (data) Of(data)->surfData(name, size, bytes);
+  });
 }
 
 }  // namespace tqhost

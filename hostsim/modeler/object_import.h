@@ -6,6 +6,7 @@
 // The result word starts at kNoResult, so a loader that writes nothing (it could not open
 // the file) can be told apart from 0 (loaded) and 1 (not its format). Calls outside begin ...
 // done, null arrays and point numbers beyond the points given are refused and counted.
+// Nothing an operation throws reaches the loader (guarded.h); surfIndex then answers 0.
 #pragma once
 
 #include <cstdint>
