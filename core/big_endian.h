@@ -19,20 +19,11 @@ constexpr std::uint32_t BigEndianU32(std::uint32_t w) {
   return w;
 }
 
-inline void StoreU16BE(unsigned char* out, std::uint16_t v) {
-  out[0] = static_cast<unsigned char>(v >> 8);
-  out[1] = static_cast<unsigned char>(v);
-}
-
 inline void StoreU32BE(unsigned char* out, std::uint32_t v) {
   out[0] = static_cast<unsigned char>(v >> 24);
   out[1] = static_cast<unsigned char>(v >> 16);
   out[2] = static_cast<unsigned char>(v >> 8);
   out[3] = static_cast<unsigned char>(v);
-}
-
-inline void StoreF32BE(unsigned char* out, float v) {
-  StoreU32BE(out, std::bit_cast<std::uint32_t>(v));
 }
 
 inline std::uint32_t LoadU32BE(const unsigned char* in) {

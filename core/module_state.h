@@ -44,11 +44,6 @@ ModuleState* StartModule() noexcept;
 // Null is ignored. Never throws.
 void StopModule(ModuleState* state) noexcept;
 
-// The emission with the module's current surface and its defaults' MakeCurve switch.
-inline bool EmitBolt(const ModuleState& module, GeometrySink& sink, Bolt& bolt) {
-  return EmitBolt(module.currentSurface.get(), module.defaults.MakeCurve != 0, sink, bolt);
-}
-
 }  // namespace tq
 
 // The descriptor's startup and shutdown entries.

@@ -56,12 +56,10 @@ void ClearTargets(BoltInstance& instance);
 
 // True when the instance has an item table it can walk.
 bool CanEnumerateItems(const BoltInstance& instance);
-// True when item is among the scene's objects, lights, cameras and bones.
-bool TargetExists(const BoltInstance& instance, LWItemID item);
-// Removes every target whose item has left the scene, keeping the others in order. When
-// interactive, each removal first shows "Referenced Target Does Not Exist.\nDeleting
-// Reference." ("Invalid Item Reference", OK only). Without an item table nothing is removed.
-// Returns true.
-bool ValidateTargets(BoltInstance& instance, bool interactive);
+// Removes every target whose item (of any kind: object, light, camera, bone) has left the
+// scene, keeping the others in order. When interactive, each removal first shows "Referenced
+// Target Does Not Exist.\nDeleting Reference." ("Invalid Item Reference", OK only). Without
+// an item table nothing is removed.
+void ValidateTargets(BoltInstance& instance, bool interactive);
 
 }  // namespace tq

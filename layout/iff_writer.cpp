@@ -1,8 +1,5 @@
 #include "iff_writer.h"
 
-#include <bit>
-#include <cstring>
-
 #include "big_endian.h"
 
 namespace tq {
@@ -49,26 +46,6 @@ void IffWriter::WriteBytes(const void* data, std::size_t count) {
   if (!open_ || count == 0) return;
   bytes_.append(static_cast<const char*>(data), count);  // no zero fill first
   addToCurrent(count);
-}
-
-void IffWriter::WriteU16BE(const std::uint16_t* values, std::size_t count) {
-  if (!open_ || count == 0) return;
-  unsigned char* out = grow(2 * count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint16_t v = BigEndianU16(values[i]);
-    std::memcpy(out + 2 * i, &v, 2);
-  }
-  addToCurrent(2 * count);
-}
-
-void IffWriter::WriteF32BE(const float* values, std::size_t count) {
-  if (!open_ || count == 0) return;
-  unsigned char* out = grow(4 * count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t v = BigEndianU32(std::bit_cast<std::uint32_t>(values[i]));
-    std::memcpy(out + 4 * i, &v, 4);
-  }
-  addToCurrent(4 * count);
 }
 
 void IffWriter::EndChunk() {

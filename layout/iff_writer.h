@@ -26,8 +26,6 @@ class IffWriter {
   void BeginChunk(std::string_view id);
   // Appends data to the innermost open chunk (bytes already in file order).
   void WriteBytes(const void* data, std::size_t count);
-  void WriteU16BE(const std::uint16_t* values, std::size_t count);
-  void WriteF32BE(const float* values, std::size_t count);
   // Pads odd data, fills in the chunk's length and counts it in its parent.
   void EndChunk();
   // Fills in the FORM length. Chunks still open are ended first.

@@ -11,19 +11,9 @@ bool CanEnumerateItems(const BoltInstance& instance) {
   return instance.itemInfo && instance.itemInfo->first && instance.itemInfo->next;
 }
 
-bool TargetExists(const BoltInstance& instance, LWItemID item) {
-  if (!CanEnumerateItems(instance)) return false;
-  bool found = false;
-  ForEachSceneItem(*instance.itemInfo, [&](LWItemID id) {
-    found = id == item;
-    return !found;
-  });
-  return found;
-}
-
-bool ValidateTargets(BoltInstance& instance, bool interactive) {
+void ValidateTargets(BoltInstance& instance, bool interactive) {
   // Without an item table nothing can be shown to be missing, and nothing is thrown away.
-  if (!CanEnumerateItems(instance)) return true;
+  if (!CanEnumerateItems(instance)) return;
   // One walk of the scene, so the check stays linear in items plus targets.
   std::unordered_set<LWItemID> present;
   ForEachSceneItem(*instance.itemInfo, [&present](LWItemID id) {
@@ -42,7 +32,6 @@ bool ValidateTargets(BoltInstance& instance, bool interactive) {
     ReleaseTarget(std::move(entry));
   }
   instance.targets = std::move(kept);
-  return true;
 }
 
 }  // namespace tq

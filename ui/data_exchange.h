@@ -21,7 +21,6 @@ class DataExchange {
   DataExchange(Dialog& dialog, DialogWindow& window, bool saving)
       : dialog_(dialog), window_(window), saving_(saving) {}
 
-  bool saving() const { return saving_; }
   bool failed() const { return failed_; }
 
   // Plain text; on saving cut to at most maxChars characters.

@@ -34,7 +34,6 @@ class Dialog {
 
   const DialogTemplate& dialogTemplate() const { return template_; }
   Toolkit& toolkit() const { return toolkit_; }
-  bool isShown() const { return window_ != nullptr; }
 
   // Backend side. attachWindow(null) detaches.
   void attachWindow(DialogWindow* window) { window_ = window; }

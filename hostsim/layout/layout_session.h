@@ -41,7 +41,6 @@ class LayoutSession {
   LayoutSession& operator=(const LayoutSession&) = delete;
 
   LayoutHost& host() { return host_; }
-  const LWObjReplacementHandler& handler() const { return handler_; }
 
   // The objects that carry the handler, in scene order.
   std::vector<LWItemID> carriers() const;

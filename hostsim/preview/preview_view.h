@@ -28,8 +28,6 @@ class PreviewView {
   // perspective camera or not finite.
   bool project(const tq::Vector3& p, Point2& out) const;
 
-  ViewKind kind() const { return kind_; }
-
  private:
   ViewKind kind_;
   tq::Vector3 eye_{}, right_{}, up_{}, forward_{};

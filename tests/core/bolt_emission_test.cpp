@@ -8,7 +8,6 @@
 #include "bolt_emission.h"
 #include "bolt_generator.h"
 #include "hand_built_bolt.h"
-#include "module_state.h"
 
 namespace tq {
 namespace {
@@ -222,14 +221,12 @@ TEST(EmitBolt, ASurfaceBlockNeverLetsTheSinkReadPastIt) {
   EXPECT_EQ(sink.surfaceData[0], (std::vector<unsigned char>{7, 8}));
 }
 
-TEST(EmitBolt, ModuleStateGivesTheSurfaceAndTheCurveSwitch) {
-  ModuleState state;
-  state.defaults.MakeCurve = 3;
-  state.currentSurface = std::make_unique<SurfaceBlock>(Surface("Glow", {5}));
+TEST(EmitBolt, TheSurfaceAndTheCurveSwitchGiveOneCurveOnThatSurface) {
+  const SurfaceBlock surface = Surface("Glow", {5});
   BoltPtr bolt = NewRootBolt();
   LayChain(*bolt->arena, *bolt, 3);
   RecordingSink sink;
-  ASSERT_TRUE(EmitBolt(state, sink, *bolt));
+  ASSERT_TRUE(EmitBolt(&surface, true, sink, *bolt));
   ASSERT_EQ(sink.polygons.size(), 1u);
   EXPECT_EQ(sink.polygons[0].flags, 1);
   EXPECT_EQ(sink.surfaceRequests, std::vector<std::string>{"Glow"});

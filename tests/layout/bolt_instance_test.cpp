@@ -101,7 +101,7 @@ class ValidateTargetsTest : public ::testing::Test {
 TEST_F(ValidateTargetsTest, FirstAndLastDeletedLeaveTheMiddleInOrder) {
   host.removeItem(ids.front());
   host.removeItem(ids.back());
-  EXPECT_TRUE(tq::ValidateTargets(*instance, false));
+  tq::ValidateTargets(*instance, false);
   EXPECT_EQ(Items(*instance), (std::vector<LWItemID>{ids[1], ids[2]}));
   EXPECT_TRUE(host.messages.empty());
 }
@@ -109,7 +109,7 @@ TEST_F(ValidateTargetsTest, FirstAndLastDeletedLeaveTheMiddleInOrder) {
 TEST_F(ValidateTargetsTest, InteractiveShowsTheMessageOncePerRemoval) {
   host.removeItem(ids.front());
   host.removeItem(ids.back());
-  EXPECT_TRUE(tq::ValidateTargets(*instance, true));
+  tq::ValidateTargets(*instance, true);
   const std::string message =
       "Invalid Item Reference: Referenced Target Does Not Exist.\nDeleting Reference.";
   EXPECT_EQ(host.messages, (std::vector<std::string>{message, message}));
@@ -124,11 +124,14 @@ TEST_F(ValidateTargetsTest, WithoutAPlatformUiTheMessageCountsAsAnswered) {
 }
 
 TEST_F(ValidateTargetsTest, AllKindsOfItemsCountAsPresent) {
-  for (LWItemID id : ids) EXPECT_TRUE(tq::TargetExists(*instance, id));
-  EXPECT_FALSE(tq::TargetExists(*instance, 0xDEAD));
-  EXPECT_FALSE(tq::TargetExists(*instance, LW_NULL_ITEM));
+  // An identifier the scene never had and the null item do not.
+  for (LWItemID unknown : {LWItemID(0xDEAD), LW_NULL_ITEM}) {
+    auto e = std::make_unique<tq::TargetEntry>();
+    e->item = unknown;
+    tq::PushTarget(*instance, std::move(e));
+  }
   tq::ValidateTargets(*instance, false);
-  EXPECT_EQ(instance->targets.size(), 4u);
+  EXPECT_EQ(Items(*instance), ids);
 }
 
 TEST_F(ValidateTargetsTest, WithoutAnItemTableNothingIsRemoved) {
@@ -136,7 +139,6 @@ TEST_F(ValidateTargetsTest, WithoutAnItemTableNothingIsRemoved) {
   host.items.clear();
   tq::ValidateTargets(*instance, true);
   EXPECT_EQ(instance->targets.size(), 4u);
-  EXPECT_FALSE(tq::TargetExists(*instance, ids[0]));
 }
 
 }  // namespace
