@@ -309,19 +309,6 @@ bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error) {
   return true;
 }
 
-bool ReadLwobFile(const std::string& path, LwobObject& object, std::string& error) {
-  std::string bytes, why;
-  if (!tq::ReadWholeFile(path, bytes, kMaxObjectFileBytes, why)) {
-    error = "cannot read " + path + ": " + why;
-    return false;
-  }
-  if (!ReadLwob(bytes, object, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
-}
-
 bool WriteLwobFile(const std::string& path, const LwobObject& object, std::string& error) {
   std::string bytes;
   if (!WriteLwob(object, bytes, error)) return false;

@@ -129,9 +129,7 @@ inline void LwobPointCoordinates(std::string_view points, std::size_t point, flo
 // a negative surface number) are read as ordinary polygons with the positive surface number.
 bool ReadLwob(std::string_view bytes, LwobObject& object, std::string& error);
 
-// The same for files: the reader names the file in its message; the writer replaces the file
-// only when it is complete.
-bool ReadLwobFile(const std::string& path, LwobObject& object, std::string& error);
+// WriteLwob into a file, replaced only when complete; the message names the file.
 bool WriteLwobFile(const std::string& path, const LwobObject& object, std::string& error);
 
 // A SURF chunk naming the surface and describing nothing else: the name, a zero byte, and one

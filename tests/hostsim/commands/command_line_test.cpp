@@ -52,8 +52,9 @@ class CommandLine : public ::testing::Test {
   bool Exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
   tqhost::LwobObject Object(const std::string& name) {
     tqhost::LwobObject o;
-    std::string error;
-    EXPECT_TRUE(tqhost::ReadLwobFile(file(name), o, error)) << error;
+    std::string bytes, error;
+    EXPECT_TRUE(tq::ReadWholeFile(file(name), bytes, tqhost::kMaxObjectFileBytes, error)) << error;
+    EXPECT_TRUE(tqhost::ReadLwob(bytes, o, error)) << error;
     return o;
   }
   void WriteFork(const std::string& name) {

@@ -332,8 +332,11 @@ TEST(RenderCommand, ReportNamesWhatWasStruckAsTheObjectFilesShow) {
     const int frame = record["frame"];
     EXPECT_EQ(record["object"], "Source");
     tqhost::LwobObject object;
-    std::string error;
-    ASSERT_TRUE(tqhost::ReadLwobFile(folder.file(record["file"]), object, error)) << error;
+    std::string bytes, error;
+    ASSERT_TRUE(
+        tq::ReadWholeFile(folder.file(record["file"]), bytes, tqhost::kMaxObjectFileBytes, error))
+        << error;
+    ASSERT_TRUE(tqhost::ReadLwob(bytes, object, error)) << error;
     EXPECT_EQ(record["points"], object.pointCount());
     std::set<std::string> struck;
     std::vector<std::string> order;

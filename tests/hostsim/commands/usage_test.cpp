@@ -314,8 +314,10 @@ TEST(Usage, SelectTakesTheListedPointsInTheOrderGiven) {
                    in.path());
   ASSERT_EQ(r.status, 0) << r.errors;
   tqhost::LwobObject o;
-  std::string error;
-  ASSERT_TRUE(tqhost::ReadLwobFile(in.file("a.lwo"), o, error)) << error;
+  std::string bytes, error;
+  ASSERT_TRUE(tq::ReadWholeFile(in.file("a.lwo"), bytes, tqhost::kMaxObjectFileBytes, error))
+      << error;
+  ASSERT_TRUE(tqhost::ReadLwob(bytes, o, error)) << error;
   // The file's ten points stay; the bolt through the five selected points follows them.
   ASSERT_GE(o.pointCount(), 15u);
   const std::vector<float> xs = {9, 5, 4, 3, 2};

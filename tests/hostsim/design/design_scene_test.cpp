@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/file_io.h"
 #include "design_scene.h"
 #include "lwob_file.h"
 #include "run_program.h"
@@ -58,7 +59,10 @@ TEST_F(RenderedSceneTest, EachFrameHoldsItsObjectFilesPlaced) {
       std::snprintf(suffix, sizeof suffix, ".%04d.lwo", int(f.frame));
       if (name.size() < 9 || name.compare(name.size() - 9, 9, suffix) != 0) continue;
       LwobObject object;
-      ASSERT_TRUE(ReadLwobFile(file.path().string(), object, error)) << error;
+      std::string bytes;
+      ASSERT_TRUE(tq::ReadWholeFile(file.path().string(), bytes, kMaxObjectFileBytes, error))
+          << error;
+      ASSERT_TRUE(ReadLwob(bytes, object, error)) << error;
       points += object.pointCount();
       for (const LwobPolygon& p : object.polygons) edges += p.count == 2 ? 1 : p.count;
     }
@@ -67,7 +71,10 @@ TEST_F(RenderedSceneTest, EachFrameHoldsItsObjectFilesPlaced) {
   }
   // On frame 1 the cloud stands at (0, 12, 0) unturned: its file's points moved up by 12.
   LwobObject cloud;
-  ASSERT_TRUE(ReadLwobFile(out_ + "/Storm_Cloud.0001.lwo", cloud, error)) << error;
+  std::string bytes;
+  ASSERT_TRUE(tq::ReadWholeFile(out_ + "/Storm_Cloud.0001.lwo", bytes, kMaxObjectFileBytes, error))
+      << error;
+  ASSERT_TRUE(ReadLwob(bytes, cloud, error)) << error;
   ASSERT_GE(scene.frames[0].lines.positions.size(), cloud.points.size());
   for (std::size_t i = 0; i < cloud.points.size(); ++i)
     ASSERT_EQ(scene.frames[0].lines.positions[i],

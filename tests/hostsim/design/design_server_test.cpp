@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/file_io.h"
 #include "design_server.h"
 #include "lwob_file.h"
 #include "modeler_host.h"
@@ -105,8 +106,9 @@ class DesignServerTest : public ::testing::Test {
         tqtest::RunProgram(TQ_THUNDERQUILL, {"load", name, "--out", out}, workdir_);
     EXPECT_EQ(run.status, 0) << run.output;
     LwobObject object;
-    std::string error;
-    EXPECT_TRUE(ReadLwobFile(out, object, error)) << error;
+    std::string bytes, error;
+    EXPECT_TRUE(tq::ReadWholeFile(out, bytes, kMaxObjectFileBytes, error)) << error;
+    EXPECT_TRUE(ReadLwob(bytes, object, error)) << error;
     return object;
   }
 
@@ -207,8 +209,9 @@ TEST_F(DesignServerTest, TubesComeFromTheBoltCommandWithItsPanelAnswered) {
                                                     workdir_);
   ASSERT_EQ(run.status, 0) << run.output;
   LwobObject object;
-  std::string error;
-  ASSERT_TRUE(ReadLwobFile(out, object, error)) << error;
+  std::string bytes, error;
+  ASSERT_TRUE(tq::ReadWholeFile(out, bytes, kMaxObjectFileBytes, error)) << error;
+  ASSERT_TRUE(ReadLwob(bytes, object, error)) << error;
   ASSERT_EQ(object.pointCount(), points + 3);  // the three control points come first
   EXPECT_EQ(positions, std::vector<float>(object.points.begin() + 9, object.points.end()));
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_io.h"
+
 namespace tqhost {
 namespace {
 
@@ -318,14 +320,16 @@ TEST(LwobRead, AFileBeyondTheObjectBoundIsRefusedBeforeItIsRead) {
   ASSERT_TRUE(tqhost::WriteLwob(small, bytes, error));
   ASSERT_TRUE(tqhost::WriteLwobFile(path, small, error)) << error;
   fs::resize_file(path, tqhost::kMaxObjectFileBytes + 1);
-  tqhost::LwobObject object;
-  object.points = {7, 7, 7};
-  EXPECT_FALSE(tqhost::ReadLwobFile(path, object, error));
-  EXPECT_EQ(error, "cannot read " + path + ": larger than " +
-                       std::to_string(tqhost::kMaxObjectFileBytes) + " bytes");
-  EXPECT_EQ(object.points, (std::vector<float>{7, 7, 7}));
+  // Read as the commands read an object file: with the object bound, then parsed.
+  std::string read = "untouched", why;
+  EXPECT_FALSE(tq::ReadWholeFile(path, read, tqhost::kMaxObjectFileBytes, why));
+  EXPECT_EQ(why, "larger than " + std::to_string(tqhost::kMaxObjectFileBytes) + " bytes");
+  EXPECT_EQ(read, "untouched");
   fs::resize_file(path, bytes.size());
-  EXPECT_TRUE(tqhost::ReadLwobFile(path, object, error)) << error;
+  ASSERT_TRUE(tq::ReadWholeFile(path, read, tqhost::kMaxObjectFileBytes, why)) << why;
+  tqhost::LwobObject object;
+  EXPECT_TRUE(tqhost::ReadLwob(read, object, error)) << error;
+  EXPECT_EQ(object.points, small.points);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 }
