@@ -1,18 +1,16 @@
-// ModuleState: one per loaded module, made by startup and passed back with every server
-// activation. Both modules use the same record, startup and shutdown; members that only the
-// Modeler reads are set up here too. Startup reads "default.tqo" from the current folder
-// into defaults; shutdown writes it back (replacing the old file only when complete).
+// ModuleState: the part of a loaded module's state that both modules have: the host's lookup
+// function (stored by every server activation), the bolt defaults and the generator's
+// module-wide random sources and scratch matrix. Each module's own record builds on it
+// (layout/layout_state.h, modeler/modeler_state.h); the module's startup makes that record,
+// the host passes it back with every server activation, and shutdown frees it.
+// Startup reads "default.tqo" from the current folder into defaults; shutdown writes it back
+// (replacing the old file only when complete).
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
-#include "bolt_emission.h"
 #include "bolt_parameters.h"
 #include "generator_context.h"
-#include "geometry_sink.h"
-#include "host/lw_layout.h"
-#include "host/lw_modeler.h"
 #include "host/lw_module.h"
 
 namespace tq {
@@ -21,31 +19,38 @@ inline constexpr const char* kDefaultsFileName = "default.tqo";
 
 struct ModuleState {
   LWGlobalFunc* hostGlobal = nullptr;
-  LWObjReplacementHandler* handlerRecord = nullptr;
-  LWModCommand* commandLocal = nullptr;   // Modeler: set by the CommandSequence activation
-  LWObjectImport* loaderLocal = nullptr;  // Modeler: set by the ObjectLoader activation
-  MeshEditOp* meshEdit = nullptr;         // Modeler: exists only during one command run
   BoltDefaults defaults;
-  std::unique_ptr<SurfaceBlock> currentSurface;  // the surface most recently loaded, or none
-  // Modeler-only settings, kept while the module stays loaded.
-  std::int32_t sides = 1;
-  double startRadius = 1.0;
-  double endRadius = 1.0;
-  std::int32_t randomShapeSeed = 1;
-  std::int32_t randomBranchSeed = 1;
-  std::int32_t pointsAdded = 0;
-  // The generator's module-wide random sources and scratch matrix.
   GeneratorContext generator;
 };
 
-// Null when the state cannot be allocated. Never throws.
-ModuleState* StartModule() noexcept;
-// Writes defaults to "default.tqo" (silently skipped when that fails) and frees the state.
-// Null is ignored. Never throws.
-void StopModule(ModuleState* state) noexcept;
+// Reads "default.tqo" into defaults; a missing or foreign file leaves the built-in values.
+void ReadDefaults(ModuleState& state);
+// Writes defaults to "default.tqo"; silently skipped when that fails. Never throws.
+void WriteDefaults(const ModuleState& state) noexcept;
+
+// Startup's work for a module whose record is State (a ModuleState): the record with its
+// defaults read. Null when it cannot be allocated. Never throws.
+template <class State>
+State* StartModule() noexcept {
+  try {
+    auto state = std::make_unique<State>();
+    ReadDefaults(*state);
+    return state.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Shutdown's work: writes the defaults and frees the record. Null is ignored. Never throws.
+template <class State>
+void StopModule(State* state) noexcept {
+  if (!state) return;
+  WriteDefaults(*state);
+  delete state;
+}
 
 }  // namespace tq
 
-// The descriptor's startup and shutdown entries.
+// The descriptor's startup and shutdown entries. Each module defines them for its own record.
 extern "C" void* TqModuleStartup(void);
 extern "C" void TqModuleShutdown(void* state);

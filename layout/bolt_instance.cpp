@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "fixed_text.h"
-#include "module_state.h"
+#include "layout_state.h"
 
 namespace tq {
 
-std::unique_ptr<BoltInstance> CreateInstance(ModuleState* module) {
+std::unique_ptr<BoltInstance> CreateInstance(LayoutState* module) {
   auto instance = std::make_unique<BoltInstance>();
   instance->module = module;
   if (module && module->hostGlobal) {

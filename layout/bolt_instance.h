@@ -16,7 +16,7 @@
 
 namespace tq {
 
-struct ModuleState;
+struct LayoutState;
 
 inline constexpr std::size_t kNameCapacity = 20;  // 19 characters and the zero
 inline constexpr const char* kDefaultObjectName = "tquill.lwo";
@@ -32,7 +32,7 @@ inline constexpr std::size_t kMaxLoadedTargets = 65535;
 using TargetList = std::deque<TargetPtr>;
 
 struct BoltInstance {
-  ModuleState* module = nullptr;
+  LayoutState* module = nullptr;
   TargetList targets;
   std::int32_t StrikeMode = kStrikeAllTargets;  // any value outside 0 ... 2 builds nothing
   const LWItemInfo* itemInfo = nullptr;
@@ -44,7 +44,7 @@ struct BoltInstance {
 // The create callback's work: an instance of module (may be null: the instance is then
 // inert) with its three services looked up through the module's hostGlobal. Throws only
 // std::bad_alloc.
-std::unique_ptr<BoltInstance> CreateInstance(ModuleState* module);
+std::unique_ptr<BoltInstance> CreateInstance(LayoutState* module);
 // The copy callback's work: destination drops its targets and takes everything of source,
 // with copies of its targets in the same order.
 void CopyInstance(const BoltInstance& source, BoltInstance& destination);

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "bolt_emission.h"
 #include "bolt_generator.h"
 #include "fixed_text.h"
+#include "layout_state.h"
 #include "lwob_builder.h"
 #include "matrix4x3.h"
-#include "module_state.h"
 #include "scene_items.h"
 #include "strike_selection.h"
 #include "surface_file.h"
@@ -59,7 +60,7 @@ bool ResetsBothSources(const TargetEntry& target, std::int32_t frame) {
 
 class FrameEvaluation {
  public:
-  FrameEvaluation(BoltInstance& instance, ModuleState& module, const LWObjReplacementAccess& access,
+  FrameEvaluation(BoltInstance& instance, LayoutState& module, const LWObjReplacementAccess& access,
                   double step, LwobBuffers& buffers)
       : instance_(instance),
         module_(module),
@@ -183,7 +184,7 @@ class FrameEvaluation {
   }
 
   BoltInstance& instance_;
-  ModuleState& module_;
+  LayoutState& module_;
   const LWItemInfo& items_;
   const std::int32_t mode_;
   const std::int32_t frame_;
@@ -199,7 +200,7 @@ class FrameEvaluation {
 
 bool EvaluateInstance(BoltInstance& instance, LWObjReplacementAccess& access,
                       LayoutModule& layout) {
-  ModuleState* module = instance.module;
+  LayoutState* module = instance.module;
   if (!module || !module->hostGlobal || !CanEnumerateItems(instance) || !instance.itemInfo->param)
     return false;
   const std::int32_t count = CountSceneItems(*instance.itemInfo);

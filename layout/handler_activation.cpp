@@ -3,7 +3,7 @@
 #include "bolt_instance.h"
 #include "evaluation.h"
 #include "layout_module.h"
-#include "module_state.h"
+#include "layout_state.h"
 #include "scene_block.h"
 
 namespace {
@@ -84,11 +84,9 @@ void FillHandlerRecord(LWObjReplacementHandler& record) {
 extern "C" std::int32_t TqLayoutHandlerActivate(std::int32_t, LWGlobalFunc* global, void* local,
                                                 void* serverData) {
   auto* record = static_cast<LWObjReplacementHandler*>(local);
-  auto* state = static_cast<tq::ModuleState*>(serverData);
+  auto* state = static_cast<tq::LayoutState*>(serverData);
   if (state) {
     state->hostGlobal = global;
-    state->commandLocal = nullptr;
-    state->loaderLocal = nullptr;
     state->handlerRecord = record;
   }
   tq::TheLayoutModule().currentModule = state;

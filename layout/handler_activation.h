@@ -8,7 +8,7 @@
 #include "host/lw_layout.h"
 #include "host/lw_module.h"
 
-// local: the host's LWObjReplacementHandler record; serverData: the ModuleState startup
+// local: the host's LWObjReplacementHandler record; serverData: the LayoutState startup
 // made. Stores the lookup function and the record in the state, makes the state the
 // module's current one, fills the six slots and returns 0. The version is not examined.
 extern "C" std::int32_t TqLayoutHandlerActivate(std::int32_t version, LWGlobalFunc* global,

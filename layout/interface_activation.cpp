@@ -2,7 +2,7 @@
 
 #include "bolt_instance.h"
 #include "dialogs/assign_targets_dialog.h"
-#include "module_state.h"
+#include "layout_state.h"
 #include "ui/module_toolkit.h"
 
 // The dialogs run on the platform's toolkit, reached through the module's lookup function

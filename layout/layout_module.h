@@ -12,7 +12,7 @@
 
 namespace tq {
 
-struct ModuleState;
+struct LayoutState;
 
 inline constexpr int kFileRequestLength = 80;
 
@@ -26,7 +26,7 @@ struct RequestFolder {
 struct LayoutModule {
   LayoutModule() noexcept;
 
-  ModuleState* currentModule = nullptr;  // state of the latest handler activation, or null
+  LayoutState* currentModule = nullptr;  // state of the latest handler activation, or null
   std::int32_t lastItemCount = 0;        // scene item count seen by the previous evaluation
   TargetEntry ParameterClipboard;        // an entry for the null item
   bool clipboardHoldsCopy = false;       // set by the first Copy of the parameters dialog

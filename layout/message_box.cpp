@@ -1,10 +1,10 @@
 #include "message_box.h"
 
-#include "module_state.h"
+#include "layout_state.h"
 
 namespace tq {
 
-std::int32_t ShowMessageBox(const ModuleState* module, const char* text, const char* title,
+std::int32_t ShowMessageBox(const LayoutState* module, const char* text, const char* title,
                             std::int32_t buttons) {
   if (!module || !module->hostGlobal) return TQ_ID_OK;
   const auto* ui = static_cast<const TQPlatformUI*>(

@@ -9,10 +9,10 @@
 
 namespace tq {
 
-struct ModuleState;
+struct LayoutState;
 
 // buttons: TQ_MB_OK or TQ_MB_OKCANCEL. Returns TQ_ID_OK or TQ_ID_CANCEL.
-std::int32_t ShowMessageBox(const ModuleState* module, const char* text, const char* title,
+std::int32_t ShowMessageBox(const LayoutState* module, const char* text, const char* title,
                             std::int32_t buttons);
 
 }  // namespace tq

@@ -16,7 +16,7 @@ namespace {
 std::int32_t CollectSelectedPoint(void* userData, const EDPointInfo* info) {
   if (!userData || !info || !(info->flags & EDDF_SELECT)) return 0;
   try {
-    auto& state = *static_cast<ModuleState*>(userData);
+    auto& state = *static_cast<ModelerState*>(userData);
     state.defaults.controlPoints.append({info->position[0], info->position[1], info->position[2]});
   } catch (...) {
     // No exception may reach the host; a point that cannot be stored is left out.
@@ -26,7 +26,7 @@ std::int32_t CollectSelectedPoint(void* userData, const EDPointInfo* info) {
 
 }  // namespace
 
-void BoltCommand(ModuleState& state, ModuleContext& context) {
+void BoltCommand(ModelerState& state, ModuleContext& context) {
   state.pointsAdded = 0;
   if (!RunBoltPanel(state, context)) return;
   CorrectBoltSettings(state, context);

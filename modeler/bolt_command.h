@@ -8,8 +8,8 @@
 // ends the run without changing the object.
 #pragma once
 
+#include "modeler_state.h"
 #include "module_context.h"
-#include "module_state.h"
 
 namespace tq {
 
@@ -17,6 +17,6 @@ inline constexpr const char* kTooFewPointsMessage = "This operation requires 2 o
 inline constexpr const char* kPointLimitMessage = "Object exceeds LightWave's point limit!";
 inline constexpr const char* kPointLimitAdvice = "Simplify parameters and try again.";
 
-void BoltCommand(ModuleState& state, ModuleContext& context);
+void BoltCommand(ModelerState& state, ModuleContext& context);
 
 }  // namespace tq

@@ -14,7 +14,7 @@ namespace {
 
 class GeometryWriter {
  public:
-  explicit GeometryWriter(ModuleState& state) : state_(state), mesh_(*state.meshEdit) {}
+  explicit GeometryWriter(ModelerState& state) : state_(state), mesh_(*state.meshEdit) {}
 
   void add(const Bolt& chain, double startRadius) {
     if (state_.pointsAdded >= kPointLimit) return;
@@ -77,7 +77,7 @@ class GeometryWriter {
       if (n->branch) add(*n->branch, startRadius - (startRadius - endRadius()) * c / last);
   }
 
-  ModuleState& state_;
+  ModelerState& state_;
   MeshEditOp& mesh_;
 };
 
@@ -97,7 +97,7 @@ bool PointsFitFloats(const Bolt& chain) {
 
 }  // namespace
 
-void AddBoltGeometry(ModuleState& state, const Bolt& chain) {
+void AddBoltGeometry(ModelerState& state, const Bolt& chain) {
   if (!state.meshEdit) return;
   // Refused as a bolt too large to build: the object file would hold infinite coordinates.
   if (!PointsFitFloats(chain)) {

@@ -13,10 +13,10 @@
 #pragma once
 
 #include "bolt.h"
-#include "module_state.h"
+#include "modeler_state.h"
 
 namespace tq {
 
-void AddBoltGeometry(ModuleState& state, const Bolt& chain);
+void AddBoltGeometry(ModelerState& state, const Bolt& chain);
 
 }  // namespace tq

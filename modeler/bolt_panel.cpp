@@ -38,7 +38,7 @@ std::string PanelVersionLine() {
   return std::string("Version ") + kVersionText + " " + PanelCaption();
 }
 
-bool RunBoltPanel(ModuleState& state, ModuleContext& context) {
+bool RunBoltPanel(ModelerState& state, ModuleContext& context) {
   RequestPanel panel(state.hostGlobal, "Thunderquill");
   if (!panel.ready()) return false;
   BoltDefaults& d = state.defaults;

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "modeler_state.h"
 #include "module_context.h"
-#include "module_state.h"
 
 namespace tq {
 
@@ -20,6 +20,6 @@ std::string PanelCaption();
 std::string PanelVersionLine();
 
 // True when the user accepted the panel; the values are then stored.
-bool RunBoltPanel(ModuleState& state, ModuleContext& context);
+bool RunBoltPanel(ModelerState& state, ModuleContext& context);
 
 }  // namespace tq

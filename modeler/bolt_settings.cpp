@@ -4,7 +4,7 @@
 
 namespace tq {
 
-void CorrectBoltSettings(ModuleState& state, ModuleContext& context) {
+void CorrectBoltSettings(ModelerState& state, ModuleContext& context) {
   BoltDefaults& d = state.defaults;
   d.SegLen =
       d.SegmentLimit != 0 ? double(context.subdivideLevelSetting) : context.segmentLengthSetting;

@@ -4,13 +4,13 @@
 // (not a number counts as 0); negative Branches made 0. Sides and radii pass unchanged.
 #pragma once
 
+#include "modeler_state.h"
 #include "module_context.h"
-#include "module_state.h"
 
 namespace tq {
 
 inline constexpr double kMaxTwist = 1.4;
 
-void CorrectBoltSettings(ModuleState& state, ModuleContext& context);
+void CorrectBoltSettings(ModelerState& state, ModuleContext& context);
 
 }  // namespace tq

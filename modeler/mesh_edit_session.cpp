@@ -2,7 +2,7 @@
 
 namespace tq {
 
-MeshEditSession::MeshEditSession(ModuleState& state) : state_(state) {
+MeshEditSession::MeshEditSession(ModelerState& state) : state_(state) {
   state_.meshEdit = nullptr;
   LWModCommand* command = state_.commandLocal;
   if (command && command->editBegin) state_.meshEdit = command->editBegin(0, 0, OPSEL_USER);

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-#include "module_state.h"
+#include "modeler_state.h"
 
 namespace tq {
 
 class MeshEditSession {
  public:
-  explicit MeshEditSession(ModuleState& state);
+  explicit MeshEditSession(ModelerState& state);
   ~MeshEditSession();
   MeshEditSession(const MeshEditSession&) = delete;
   MeshEditSession& operator=(const MeshEditSession&) = delete;
@@ -23,7 +23,7 @@ class MeshEditSession {
   void end(std::int32_t error, std::int32_t selectFlags);
 
  private:
-  ModuleState& state_;
+  ModelerState& state_;
   bool ended_ = false;
 };
 

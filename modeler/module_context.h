@@ -1,4 +1,4 @@
-// ModuleContext: what the Modeler module keeps module-wide outside its ModuleState. The
+// ModuleContext: what the Modeler module keeps module-wide outside its ModelerState. The
 // plug-in holds one, built when the library is loaded and gone when it is unloaded, so a
 // reload starts again from these values (and draws the same seeds). Tests make their own.
 #pragma once

@@ -1,5 +1,5 @@
-// The Modeler module's descriptor: the shared startup and shutdown (which read and write
-// "default.tqo") and the servers "CommandSequence" and "ObjectLoader", both "Thunderquill".
+// The Modeler module's descriptor: its startup and shutdown (modeler_state.cpp; they read and
+// write "default.tqo") and the servers "CommandSequence" and "ObjectLoader", both "Thunderquill".
 #include "host/lw_modeler.h"
 #include "host/lw_module.h"
 #include "module_context.h"

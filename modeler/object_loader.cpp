@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bolt_emission.h"
 #include "bolt_file.h"
 #include "bolt_generator.h"
 #include "complete_bolt_file.h"
@@ -16,7 +17,7 @@ constexpr int kMaxImportPoints = 65535;
 
 }  // namespace
 
-void LoadBoltObject(ModuleState& state) {
+void LoadBoltObject(ModelerState& state) {
   LWObjectImport* import = state.loaderLocal;
   if (!import || !import->filename) return;
   std::string text;
@@ -41,9 +42,10 @@ void LoadBoltObject(ModuleState& state) {
     sink.End();
   } else {
     BoltPtr bolt = GenerateBolt(state.generator, loaded);
-    // EmitBolt hands over nothing when the bolt's points do not fit the host's floats.
+    // EmitBolt hands over nothing when the bolt's points do not fit the host's floats. A
+    // loaded bolt carries no surface of its own.
     if (!bolt || CountNodes(*bolt) > kMaxImportPoints ||
-        !EmitBolt(state.currentSurface.get(), loaded.MakeCurve != 0, sink, *bolt)) {
+        !EmitBolt(nullptr, loaded.MakeCurve != 0, sink, *bolt)) {
       import->result = LWOBJIM_BADFILE;
       return;
     }

@@ -10,10 +10,10 @@
 // On every result but 0 the defaults stay as they were and the host is handed nothing.
 #pragma once
 
-#include "module_state.h"
+#include "modeler_state.h"
 
 namespace tq {
 
-void LoadBoltObject(ModuleState& state);
+void LoadBoltObject(ModelerState& state);
 
 }  // namespace tq

@@ -1,14 +1,14 @@
 #include "server_activation.h"
 
 #include "bolt_command.h"
-#include "module_state.h"
+#include "modeler_state.h"
 #include "object_loader.h"
 
 namespace tq {
 
 std::int32_t ActivateBoltCommand(ModuleContext& context, LWGlobalFunc* global, void* local,
                                  void* serverData) noexcept {
-  auto* state = static_cast<ModuleState*>(serverData);
+  auto* state = static_cast<ModelerState*>(serverData);
   if (!state) return 0;
   state->hostGlobal = global;
   state->commandLocal = static_cast<LWModCommand*>(local);
@@ -22,7 +22,7 @@ std::int32_t ActivateBoltCommand(ModuleContext& context, LWGlobalFunc* global, v
 }
 
 std::int32_t ActivateObjectLoader(LWGlobalFunc* global, void* local, void* serverData) noexcept {
-  auto* state = static_cast<ModuleState*>(serverData);
+  auto* state = static_cast<ModelerState*>(serverData);
   if (!state) return 0;
   state->hostGlobal = global;
   state->loaderLocal = static_cast<LWObjectImport*>(local);

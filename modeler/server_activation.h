@@ -1,7 +1,7 @@
 // The Modeler module's server activations, behind the descriptor's entries. Each stores the
-// host's lookup and its local structure in the ModuleState (clearing the other server's
+// host's lookup and its local structure in the ModelerState (clearing the other server's
 // structure), runs the server and returns 0 whatever happened; no exception leaves them.
-// A null ModuleState (startup failed) does nothing.
+// A null ModelerState (startup failed) does nothing.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "module_state.h"
+#include "layout_state.h"
 
 namespace tq {
 

@@ -13,7 +13,7 @@
 #include "bolt_instance.h"
 #include "host/lw_layout.h"
 #include "host/platform_ui.h"
-#include "module_state.h"
+#include "layout_state.h"
 #include "ui/headless/file_request_queue.h"
 #include "ui/headless/headless_toolkit.h"
 
@@ -38,7 +38,7 @@ class DialogTestHost {
   tq::ui::HeadlessToolkit ui;
   tq::ui::FileRequestQueue files;
   LWSceneInfo scene{};  // frames 1 to 10, step 1
-  tq::ModuleState module;
+  tq::LayoutState module;
   LWItemInfo itemInfo{};
   TQPlatformUI platform{};
 

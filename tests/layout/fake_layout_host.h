@@ -11,7 +11,7 @@
 #include "bolt_instance.h"
 #include "host/lw_layout.h"
 #include "host/platform_ui.h"
-#include "module_state.h"
+#include "layout_state.h"
 #include "vector3.h"
 
 namespace tqtest {
@@ -40,7 +40,7 @@ class FakeLayoutHost {
 
   static void* Global(const char* service, std::int32_t useMode);
 
-  tq::ModuleState module;  // hostGlobal is Global
+  tq::LayoutState module;  // hostGlobal is Global
   LWSceneInfo sceneInfo{};
   LWItemInfo itemInfo{};
   TQPlatformUI platformUi{};

@@ -25,8 +25,6 @@ class HandlerActivationTest : public ::testing::Test {
 };
 
 TEST_F(HandlerActivationTest, FillsTheSixSlotsAndStoresTheHost) {
-  host.module.commandLocal = reinterpret_cast<LWModCommand*>(&record);
-  host.module.loaderLocal = reinterpret_cast<LWObjectImport*>(&record);
   for (std::int32_t version : {0, 1, 4, -7}) {
     record = {};
     EXPECT_EQ(TqLayoutHandlerActivate(version, &FakeLayoutHost::Global, &record, &host.module), 0);
@@ -35,8 +33,6 @@ TEST_F(HandlerActivationTest, FillsTheSixSlotsAndStoresTheHost) {
   }
   EXPECT_EQ(host.module.hostGlobal, &FakeLayoutHost::Global);
   EXPECT_EQ(host.module.handlerRecord, &record);
-  EXPECT_EQ(host.module.commandLocal, nullptr);
-  EXPECT_EQ(host.module.loaderLocal, nullptr);
   EXPECT_EQ(tq::TheLayoutModule().currentModule, &host.module);
 }
 

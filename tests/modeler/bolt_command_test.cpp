@@ -53,7 +53,7 @@ class CommandTest : public ::testing::Test {
   }
 
   FakeModelerHost host;
-  tq::ModuleState state;
+  tq::ModelerState state;
   tq::ModuleContext context;
 };
 

@@ -49,7 +49,7 @@ class LoaderTest : public ::testing::Test {
     EXPECT_EQ(state.defaults.controlPoints.get(0).x, 9.0);
   }
 
-  tq::ModuleState state;
+  tq::ModelerState state;
 };
 
 tq::BoltPtr BoltOf(const std::string& text) {

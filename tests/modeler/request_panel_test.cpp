@@ -20,7 +20,7 @@ class PanelTest : public ::testing::Test {
   }
 
   FakeModelerHost host;
-  tq::ModuleState state;
+  tq::ModelerState state;
   tq::ModuleContext context;
 };
 

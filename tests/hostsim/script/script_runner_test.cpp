@@ -11,7 +11,7 @@
 #include "dialogs/assign_targets_dialog.h"
 #include "layout_host.h"
 #include "layout_module.h"
-#include "module_state.h"
+#include "layout_state.h"
 #include "ui/headless/dialog_session.h"
 #include "ui/headless/headless_toolkit.h"
 
@@ -83,7 +83,7 @@ class ScriptRunner : public ::testing::Test {
   }
 
   Scene scene;
-  tq::ModuleState module;
+  tq::LayoutState module;
   std::unique_ptr<tq::BoltInstance> instance;
   LWItemID rod = 0, lamp = 0;
   ScriptError error;
