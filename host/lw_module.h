@@ -32,6 +32,10 @@ typedef struct LWServerRecord {
   LWActivateFunc* activate;
 } LWServerRecord; /* the table ends with a record whose three members are null */
 
+/* The name of every server of both Thunderquill modules, one per class; a scene's Plugin
+ * line names the Layout handler by it too. */
+#define TQ_SERVER_NAME "Thunderquill"
+
 typedef struct LWModuleDescriptor {
   uint32_t sysSync;       /* LW_MODULE_SYNC */
   uint32_t sysVersion;    /* LW_MODULE_VERSION */

@@ -9,8 +9,8 @@
 namespace {
 
 const LWServerRecord kServers[] = {
-    {LW_REPLACEMENT_HANDLER_CLASS, "Thunderquill", TqLayoutHandlerActivate},
-    {LW_REPLACEMENT_INTERFACE_CLASS, "Thunderquill", TqLayoutInterfaceActivate},
+    {LW_REPLACEMENT_HANDLER_CLASS, TQ_SERVER_NAME, TqLayoutHandlerActivate},
+    {LW_REPLACEMENT_INTERFACE_CLASS, TQ_SERVER_NAME, TqLayoutInterfaceActivate},
     {nullptr, nullptr, nullptr},
 };
 

@@ -21,8 +21,8 @@ std::int32_t LoaderActivate(std::int32_t, LWGlobalFunc* global, void* local, voi
 }
 
 const LWServerRecord kServers[] = {
-    {LW_COMMAND_SEQUENCE_CLASS, "Thunderquill", CommandActivate},
-    {LW_OBJECT_LOADER_CLASS, "Thunderquill", LoaderActivate},
+    {LW_COMMAND_SEQUENCE_CLASS, TQ_SERVER_NAME, CommandActivate},
+    {LW_OBJECT_LOADER_CLASS, TQ_SERVER_NAME, LoaderActivate},
     {nullptr, nullptr, nullptr},
 };
 

@@ -21,9 +21,9 @@ std::unique_ptr<LayoutSession> LayoutSession::Start(const std::string& modulePat
   ActiveHost active(s->host_);
   s->module_ = LoadedModule::Open(modulePath, error);
   if (!s->module_) return nullptr;
-  LWActivateFunc* activate = s->module_->findServer(LW_REPLACEMENT_HANDLER_CLASS, "Thunderquill");
+  LWActivateFunc* activate = s->module_->findServer(LW_REPLACEMENT_HANDLER_CLASS, TQ_SERVER_NAME);
   if (!activate) {
-    error = modulePath + " has no " LW_REPLACEMENT_HANDLER_CLASS " server named Thunderquill";
+    error = modulePath + " has no " LW_REPLACEMENT_HANDLER_CLASS " server named " TQ_SERVER_NAME;
     return nullptr;
   }
   activate(kHandlerVersion, LayoutHost::Global(), &s->handler_, s->module_->serverData());
@@ -73,9 +73,9 @@ bool LayoutSession::openInterface(LWItemID object, std::string& error) {
     error = "the object '" + (item ? item->name : "?") + "' does not carry the handler";
     return false;
   }
-  LWActivateFunc* activate = module_->findServer(LW_REPLACEMENT_INTERFACE_CLASS, "Thunderquill");
+  LWActivateFunc* activate = module_->findServer(LW_REPLACEMENT_INTERFACE_CLASS, TQ_SERVER_NAME);
   if (!activate) {
-    error = "the module has no " LW_REPLACEMENT_INTERFACE_CLASS " server named Thunderquill";
+    error = "the module has no " LW_REPLACEMENT_INTERFACE_CLASS " server named " TQ_SERVER_NAME;
     return false;
   }
   ActiveHost active(host_);

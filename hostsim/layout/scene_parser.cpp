@@ -8,6 +8,7 @@
 
 #include "core/file_io.h"
 #include "core/text_scanner.h"
+#include "host/lw_module.h"
 
 namespace tqhost {
 
@@ -262,9 +263,9 @@ class Parser {
     if (current_ == LW_NULL_ITEM) return fail("Plugin before the first item");
     SceneItem& item = *scene_.find(current_);
     if (item.kind != LW_ITEM_OBJECT) return fail("only objects carry the replacement handler");
-    if (w.size() != 3 || w[1] != LW_REPLACEMENT_HANDLER_CLASS || w[2] != "Thunderquill")
+    if (w.size() != 3 || w[1] != LW_REPLACEMENT_HANDLER_CLASS || w[2] != TQ_SERVER_NAME)
       return fail(std::string("unknown plug-in: this host knows only 'Plugin ") +
-                  LW_REPLACEMENT_HANDLER_CLASS + " Thunderquill'");
+                  LW_REPLACEMENT_HANDLER_CLASS + " " TQ_SERVER_NAME "'");
     if (item.hasHandler) return fail("the object '" + item.name + "' has a second Plugin block");
     item.hasHandler = true;
     item.handlerLine = line_;

@@ -5,6 +5,7 @@
 
 #include "core/file_io.h"
 #include "core/text_scanner.h"
+#include "host/lw_module.h"
 #include "quoted_name.h"
 
 namespace tqhost {
@@ -82,7 +83,7 @@ std::string DescribeLine(const std::string& line) {
 
 bool AppendBlock(const Scene& scene, const NameCounts& names, const SceneItem& item,
                  std::string& out, std::string& error) {
-  out += "  Plugin " LW_REPLACEMENT_HANDLER_CLASS " Thunderquill\n";
+  out += "  Plugin " LW_REPLACEMENT_HANDLER_CLASS " " TQ_SERVER_NAME "\n";
   for (const std::string& line : item.handlerBlock) {
     if (HasControl(line) || IsEndMarker(line)) {
       error = "the object " + Quoted(item.name) + " cannot be saved: " +

@@ -35,10 +35,9 @@ const DynaReqFuncs ModelerHost::kDynaFuncs = {
 const MessageFuncs ModelerHost::kMessageFuncs = {&MessageInfo, &MessageError, &MessageWarning};
 
 bool ModelerHost::runCommand(const LoadedModule& module, std::string& error) {
-  LWActivateFunc* activate = module.findServer(LW_COMMAND_SEQUENCE_CLASS, kModelerServerName);
+  LWActivateFunc* activate = module.findServer(LW_COMMAND_SEQUENCE_CLASS, TQ_SERVER_NAME);
   if (!activate) {
-    error = std::string("the module has no ") + LW_COMMAND_SEQUENCE_CLASS + " server named " +
-            kModelerServerName;
+    error = "the module has no " LW_COMMAND_SEQUENCE_CLASS " server named " TQ_SERVER_NAME;
     return false;
   }
   runCommand(activate, module.serverData());
@@ -58,10 +57,9 @@ void ModelerHost::runCommand(LWActivateFunc* activate, void* serverData) {
 }
 
 bool ModelerHost::runLoader(const LoadedModule& module, ObjectImport& import, std::string& error) {
-  LWActivateFunc* activate = module.findServer(LW_OBJECT_LOADER_CLASS, kModelerServerName);
+  LWActivateFunc* activate = module.findServer(LW_OBJECT_LOADER_CLASS, TQ_SERVER_NAME);
   if (!activate) {
-    error = std::string("the module has no ") + LW_OBJECT_LOADER_CLASS + " server named " +
-            kModelerServerName;
+    error = "the module has no " LW_OBJECT_LOADER_CLASS " server named " TQ_SERVER_NAME;
     return false;
   }
   Activation active(*this);

@@ -27,7 +27,6 @@
 namespace tqhost {
 
 inline constexpr const char* kModelerModuleFile = "zarqi_md.p";
-inline constexpr const char* kModelerServerName = "Thunderquill";
 
 // Where the thunderquill program finds the Modeler module (module_folder.h).
 std::string ModelerModulePath();
