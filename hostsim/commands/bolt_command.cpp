@@ -10,6 +10,7 @@
 #include "make_folders.h"
 #include "mesh_lwob.h"
 #include "modeler_host.h"
+#include "modeler_session.h"
 #include "option_reader.h"
 #include "point_selection.h"
 #include "point_text.h"
@@ -140,10 +141,9 @@ int RunBoltCommand(int argc, char** argv) {
   {
     ScopedWorkingDirectory folder(o.workdir);
     if (!folder.ok()) return Fail(1, folder.error());
-    std::unique_ptr<LoadedModule> module = LoadedModule::Open(ModelerModulePath(), error);
-    if (!module || !host.runCommand(*module, error)) return Fail(1, error);
-    module->shutdown();
-  }
+    std::unique_ptr<ModelerSession> session = ModelerSession::Start(ModelerModulePath(), error);
+    if (!session || !session->runCommand(host, error)) return Fail(1, error);
+  }  // the session's end writes default.tqo in the working folder
   std::fflush(stdout);
   if (!host.panels().answerError().empty()) return Fail(2, "--set: " + host.panels().answerError());
   // What a real host would put up with silently, but a module author wants to hear about.

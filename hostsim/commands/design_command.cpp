@@ -17,7 +17,7 @@
 #include "core/file_io.h"
 #include "core/text_scanner.h"
 #include "design_server.h"
-#include "modeler_host.h"
+#include "modeler_session.h"
 #include "option_reader.h"
 #include "working_directory.h"
 

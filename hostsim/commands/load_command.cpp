@@ -12,6 +12,7 @@
 #include "make_folders.h"
 #include "mesh_lwob.h"
 #include "modeler_host.h"
+#include "modeler_session.h"
 #include "option_reader.h"
 #include "recipe_check.h"
 #include "working_directory.h"
@@ -63,10 +64,9 @@ int RunLoadCommand(int argc, char** argv) {
   {
     ScopedWorkingDirectory folder(workdir);
     if (!folder.ok()) return Fail(1, folder.error());
-    std::unique_ptr<LoadedModule> module = LoadedModule::Open(ModelerModulePath(), error);
-    if (!module || !host.runLoader(*module, import, error)) return Fail(1, error);
-    module->shutdown();
-  }
+    std::unique_ptr<ModelerSession> session = ModelerSession::Start(ModelerModulePath(), error);
+    if (!session || !session->runLoader(host, import, error)) return Fail(1, error);
+  }  // the session's end writes default.tqo in the working folder
 
   switch (import.result()) {
     case LWOBJIM_OK:

@@ -6,6 +6,7 @@
 
 #include "layout_session.h"
 #include "modeler_host.h"
+#include "modeler_session.h"
 #include "working_directory.h"
 
 namespace tqhost {
@@ -58,9 +59,9 @@ ModuleVersion ModelerVersion() {
   ModuleVersion v{kModelerModuleFile, "", false};
   ModelerHost host;
   host.panels().setAnswers({{}, true});
-  std::unique_ptr<LoadedModule> module = LoadedModule::Open(ModelerModulePath(), v.line);
-  if (!module || !host.runCommand(*module, v.line)) return v;
-  module->shutdown();
+  std::unique_ptr<ModelerSession> session = ModelerSession::Start(ModelerModulePath(), v.line);
+  if (!session || !session->runCommand(host, v.line)) return v;
+  session.reset();  // shutdown writes default.tqo in the scratch folder
   // The panel's "Info" text: a notice line, then the version line.
   for (const Panel& panel : host.panels().panels())
     for (const PanelControl& control : panel.controls)

@@ -113,15 +113,15 @@ std::unique_ptr<DesignRunner> DesignRunner::Start(const std::string& modulePath,
     error = folder.error();
     return nullptr;
   }
-  runner->module_ = LoadedModule::Open(modulePath, error);
-  if (!runner->module_) return nullptr;
+  runner->session_ = ModelerSession::Start(modulePath, error);
+  if (!runner->session_) return nullptr;
   return runner;
 }
 
 DesignRunner::~DesignRunner() {
-  if (module_) {
+  if (session_) {
     ScopedWorkingDirectory folder(folder_);
-    module_->shutdown();
+    session_.reset();  // shutdown writes default.tqo there
   }
   std::error_code ignored;
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
@@ -148,7 +148,7 @@ void DesignRunner::runLoader(const DesignRecipe& stored, DesignResult& result) {
   ModelerHost host;
   ObjectImport import(recipeFile_);
   std::string error;
-  if (!host.runLoader(*module_, import, error)) {
+  if (!session_->runLoader(host, import, error)) {
     result.messages.push_back(error);
     return;
   }
@@ -189,7 +189,7 @@ void DesignRunner::runTubeCommand(const DesignRecipe& stored, DesignResult& resu
   }
   host.panels().setAnswers(CommandAnswers(stored));
   std::string error;
-  if (!host.runCommand(*module_, error)) {
+  if (!session_->runCommand(host, error)) {
     result.messages.push_back(error);
     return;
   }
@@ -211,11 +211,11 @@ void DesignRunner::addCorrections(const DesignRecipe& stored, bool tubes, Design
   host.messages().setOutput(nullptr);
   host.panels().setAnswers(CommandAnswers(stored));
   std::string error;
-  if (!host.runCommand(*module_, error)) return;
+  if (!session_->runCommand(host, error)) return;
   PanelAnswers cancel;
   cancel.cancel = true;
   host.panels().setAnswers(cancel);
-  if (!host.runCommand(*module_, error) || host.panels().panels().size() < 2) return;
+  if (!session_->runCommand(host, error) || host.panels().panels().size() < 2) return;
   const Panel& shown = host.panels().panels().back();
   const std::string how = tubes ? "the bolt command takes " : "the bolt command would take ";
   const std::string loader = tubes ? "" : "; the object loader uses the value as given";

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "design_recipe.h"
-#include "module_loader.h"
+#include "modeler_session.h"
 
 namespace tqhost {
 
@@ -60,7 +60,7 @@ class DesignRunner {
 
   std::string folder_;
   std::string recipeFile_;
-  std::unique_ptr<LoadedModule> module_;
+  std::unique_ptr<ModelerSession> session_;
 };
 
 // Whether the module's bolt command would build tubes for these settings.

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "guarded.h"
-#include "module_folder.h"
 
 namespace tqhost {
 namespace {
@@ -12,10 +11,6 @@ namespace {
 ModelerHost* activeHost = nullptr;
 
 }  // namespace
-
-std::string ModelerModulePath() {
-  return ModulePath(kModelerModuleFile);
-}
 
 // Makes a host the active one for the length of one activation.
 class ModelerHost::Activation {

@@ -26,11 +26,6 @@
 
 namespace tqhost {
 
-inline constexpr const char* kModelerModuleFile = "zarqi_md.p";
-
-// Where the thunderquill program finds the Modeler module (module_folder.h).
-std::string ModelerModulePath();
-
 struct EditBeginCall {
   std::int32_t pointBuffer;
   std::int32_t polygonBuffer;
