@@ -4,17 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "command_failure.h"
 #include "commands.h"
-#include "core/file_io.h"
 #include "lwob_file.h"
 #include "make_folders.h"
 #include "mesh_lwob.h"
 #include "modeler_host.h"
 #include "modeler_session.h"
+#include "object_file_input.h"
 #include "option_reader.h"
 #include "point_selection.h"
 #include "point_text.h"
-#include "recipe_check.h"
 #include "working_directory.h"
 
 namespace tqhost {
@@ -88,10 +88,7 @@ int ReadOptions(int argc, char** argv, OptionReader& args, BoltOptions& o) {
   return 0;
 }
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "thunderquill bolt: %s\n", message.c_str());
-  return code;
-}
+constexpr CommandFailure Fail{"bolt"};
 
 // 0 with the mesh the command starts from, else the exit code after the message.
 int StartingMesh(const BoltOptions& o, Mesh& mesh) {
@@ -99,17 +96,10 @@ int StartingMesh(const BoltOptions& o, Mesh& mesh) {
   if (!o.select.empty()) {
     PointSelection selection;
     if (!ParsePointSelection(o.select, selection, error)) return Fail(2, error);
-    std::string bytes, why;
-    if (!tq::ReadWholeFile(selection.file, bytes, kMaxObjectFileBytes, why))
-      return Fail(1, "cannot read " + selection.file + ": " + why);
     LwobObject object;
-    if (!ReadLwob(bytes, object, error)) {
-      if (IsBoltRecipe(bytes))
-        return Fail(2, selection.file +
-                           " is a bolt recipe, not an object file: 'thunderquill load' reads "
-                           "it (and writes an object file that --select takes)");
-      return Fail(2, selection.file + ": " + error);
-    }
+    if (const int status = ReadObjectFile(
+            Fail, selection.file, " (and writes an object file that --select takes)", object))
+      return status;
     return SelectPoints(object, selection, mesh, error) ? 0 : Fail(2, error);
   }
   std::vector<std::array<double, 3>> points;
@@ -129,7 +119,7 @@ int StartingMesh(const BoltOptions& o, Mesh& mesh) {
 int RunBoltCommand(int argc, char** argv) {
   BoltOptions o;
   OptionReader args("bolt", kBoltHelp);
-  if (const int code = ReadOptions(argc, argv, args, o)) return code < 0 ? 0 : code;
+  if (const int code = ReadOptions(argc, argv, args, o)) return StoppedStatus(code);
 
   ModelerHost host;
   if (const int code = StartingMesh(o, host.mesh())) return code;

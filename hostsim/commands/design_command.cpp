@@ -12,6 +12,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "command_failure.h"
 #include "commands.h"
 #include "core/bolt_file.h"
 #include "core/file_io.h"
@@ -51,10 +52,7 @@ const char kDesignHelp[] =
     "  --port N       listen on 127.0.0.1 port N, 1 to 65535 (default: a free port)\n"
     "  --no-browser   only print the address; do not open it with xdg-open\n";
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "thunderquill design: %s\n", message.c_str());
-  return code;
-}
+constexpr CommandFailure Fail{"design"};
 
 // 0 when read, else the exit status with the reason in error.
 int ReadRecipe(const std::string& path, DesignRecipe& recipe, std::string& error) {
@@ -100,7 +98,7 @@ int RunDesignCommand(int argc, char** argv) {
   args.option("--scene", sceneFile);
   args.option("--out", outFolder);
   args.flag("--no-browser", noBrowser);
-  if (const int code = args.read(argc, argv)) return code < 0 ? 0 : code;
+  if (const int code = args.read(argc, argv)) return StoppedStatus(code);
   if (!sceneFile.empty() && !recipeFile.empty())
     return args.usage("give a recipe or --scene, not both");
   if (sceneFile.empty() && args.given("--out"))

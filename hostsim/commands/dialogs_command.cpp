@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "command_failure.h"
 #include "commands.h"
 #include "edited_scene_file.h"
 #include "host/platform_ui.h"
@@ -35,25 +36,21 @@ const char kDialogsHelp[] =
     "\n"
     "On a system without the platform's dialogs the command ends with exit status 2.\n";
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "thunderquill dialogs: %s\n", message.c_str());
-  return code;
-}
+constexpr CommandFailure Fail{"dialogs"};
 
 }  // namespace
 
 int RunDialogsCommand(int argc, char** argv) {
   InterfaceOptions o;
   OptionReader args("dialogs", kDialogsHelp);
-  if (const int code = ReadInterfaceOptions(argc, argv, args, false, o)) return code < 0 ? 0 : code;
+  if (const int code = ReadInterfaceOptions(argc, argv, args, false, o)) return StoppedStatus(code);
 #if !defined(_WIN32)
   return Fail(2, "the platform's own dialogs exist on Windows only (see 'thunderquill edit')");
 #else
   Scene scene;
   std::string original, error;
-  if (const SceneLoad read = LoadSceneFile(o.scene, scene, original, error);
-      read != SceneLoad::Loaded)
-    return Fail(read == SceneLoad::CannotRead ? 1 : 2, error);
+  if (const int status = SceneLoadStatus(LoadSceneFile(o.scene, scene, original, error)))
+    return Fail(status, error);
   LWItemID object = LW_NULL_ITEM;
   if (!FindCarryingObject(scene, o.object, object, error)) return Fail(2, o.scene + ": " + error);
 

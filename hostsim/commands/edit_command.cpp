@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "command_failure.h"
 #include "commands.h"
 #include "dialog_script.h"
 #include "dialog_script_runner.h"
@@ -52,10 +53,7 @@ const char kEditHelp[] =
     "old file. A script that stops is named with its line (FILE:LINE: what went wrong, on\n"
     "stderr; exit status 2) and nothing is saved.\n";
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "thunderquill edit: %s\n", message.c_str());
-  return code;
-}
+constexpr CommandFailure Fail{"edit"};
 
 // The object the options name: one that carries the handler, or with --attach one that
 // does not carry it yet.
@@ -116,7 +114,7 @@ int ReadScript(const std::string& path, std::string& text) {
 int RunEditCommand(int argc, char** argv) {
   InterfaceOptions o;
   OptionReader args("edit", kEditHelp);
-  if (const int code = ReadInterfaceOptions(argc, argv, args, true, o)) return code < 0 ? 0 : code;
+  if (const int code = ReadInterfaceOptions(argc, argv, args, true, o)) return StoppedStatus(code);
 
   DialogScript script;
   if (!o.detach) {
@@ -130,9 +128,8 @@ int RunEditCommand(int argc, char** argv) {
 
   Scene scene;
   std::string original, error;
-  if (const SceneLoad read = LoadSceneFile(o.scene, scene, original, error);
-      read != SceneLoad::Loaded)
-    return Fail(read == SceneLoad::CannotRead ? 1 : 2, error);
+  if (const int status = SceneLoadStatus(LoadSceneFile(o.scene, scene, original, error)))
+    return Fail(status, error);
   LWItemID object = LW_NULL_ITEM;
   if (!FindEditedObject(scene, o, object, error)) return Fail(2, o.scene + ": " + error);
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "command_failure.h"
 #include "commands.h"
 #include "core/bolt_file.h"
 #include "core/file_io.h"
@@ -35,10 +36,7 @@ const char kLoadHelp[] =
     "\n"
     "A file the loader refuses is named with the line and the field that failed.\n";
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "thunderquill load: %s\n", message.c_str());
-  return code;
-}
+constexpr CommandFailure Fail{"load"};
 
 }  // namespace
 
@@ -48,7 +46,7 @@ int RunLoadCommand(int argc, char** argv) {
   args.positional("file", file);
   args.option("--workdir", workdir);
   args.option("--out", outName);
-  if (const int code = args.read(argc, argv)) return code < 0 ? 0 : code;
+  if (const int code = args.read(argc, argv)) return StoppedStatus(code);
   if (file.empty()) return args.usage("no bolt object file given");
   if (outName.empty()) return args.usage("--out OUT.lwo is required");
 

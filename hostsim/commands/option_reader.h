@@ -55,4 +55,10 @@ class OptionReader {
   std::vector<std::string> names_;  // the options and flags, for suggestions
 };
 
+// The exit status of a command whose reading stopped it (read(), or a command's reader on
+// top of it): 0 after the help, else the usage error's.
+inline int StoppedStatus(int read) {
+  return read < 0 ? 0 : read;
+}
+
 }  // namespace tqhost

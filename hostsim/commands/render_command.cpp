@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "command_failure.h"
 #include "commands.h"
 #include "core/file_io.h"
 #include "file_status.h"
@@ -99,10 +100,7 @@ const char kRenderHelp[] =
     "copied is reported (exit status 1); so is a working or output folder that another run\n"
     "keeps for longer than 2 seconds (see README: what runs may share).\n";
 
-int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "thunderquill render: %s\n", message.c_str());
-  return code;
-}
+constexpr CommandFailure Fail{"render"};
 
 // A frame number: optional sign and decimal digits, within the scene format's limits.
 std::size_t ReadFrame(const std::string& text, std::size_t at, std::int32_t& out) {
@@ -264,8 +262,8 @@ bool Warn(const RenderOptions& o, const HostWarnings& found) {
 int LoadScene(OptionReader& args, RenderRun& run) {
   const RenderOptions& o = run.o;
   std::string error;
-  if (const SceneLoad read = LoadSceneFile(o.scene, run.scene, error); read != SceneLoad::Loaded)
-    return Fail(read == SceneLoad::CannotRead ? 1 : 2, error);
+  if (const int status = SceneLoadStatus(LoadSceneFile(o.scene, run.scene, error)))
+    return Fail(status, error);
   run.range = {run.scene.firstFrame, run.scene.lastFrame, run.scene.frameStep};
   if (o.frames && !ParseFrames(*o.frames, run.range))
     return args.usage(
@@ -453,7 +451,7 @@ int Finish(RenderRun& run, const RenderResult& result) {
 int RunRenderCommand(int argc, char** argv) {
   RenderRun run;
   OptionReader args("render", kRenderHelp);
-  if (const int code = ReadOptions(argc, argv, args, run.o)) return code < 0 ? 0 : code;
+  if (const int code = ReadOptions(argc, argv, args, run.o)) return StoppedStatus(code);
   if (const int code = LoadScene(args, run)) return code;
   if (const int code = Prepare(run)) return code;
   if (const int code = Clean(run)) return code;
