@@ -20,7 +20,7 @@
 namespace tqhost {
 namespace {
 
-const char kBoltHelp[] =
+const char kBoltHelpHead[] =
     "usage: thunderquill bolt (--points \"x y z, x y z, ...\" | --select FILE.lwo[:LIST])\n"
     "                         [--set \"LABEL=VALUE\" ...] [--cancel] [--workdir DIR]\n"
     "                         --out OUT.lwo\n"
@@ -29,32 +29,13 @@ const char kBoltHelp[] =
     "Modeler runs it: on a mesh of the given points, all selected, in the order given (the\n"
     "first is where the bolt starts, the last where it ends), or on the points of an LWOB\n"
     "object file, whose polygons are kept. Writes the resulting mesh.\n"
-    "\n"
-    "  --points TEXT      control points: three finite numbers each, points separated by\n"
-    "                     commas\n"
-    "  --select FILE.lwo  take the points of this LWOB object file instead, all selected in\n"
-    "                     file order; FILE.lwo:LIST selects only the listed points, in the\n"
-    "                     order listed: point numbers from 0 and ranges, e.g. \"in.lwo:0,3,7-9\"\n"
-    "                     (\"9-7\" runs down). Every point of the file must be finite.\n"
-    "  --set LABEL=VALUE  answer the panel control with this label: a number for number\n"
-    "                     fields, 0 or 1 for check boxes, an item's text or its number from 0\n"
-    "                     for choices, e.g. \"Sides=6\", \"Make Curve=1\", \"Segment\n"
-    "                     Limit=Level\". Letter case and blanks do not count, and the\n"
-    "                     beginning of a label is enough when it fits one control only\n"
-    "                     (\"twist=0.5\", \"start radius=0.2\"). Repeatable (the last answer for\n"
-    "                     a control wins); controls not named keep what the module set. The\n"
-    "                     panel is printed as answered.\n"
-    "  --cancel           cancel the panel (after filling in any --set answers): nothing is\n"
-    "                     added and no setting changes\n"
-    "  --workdir DIR      run the module in DIR (default: the current directory); it reads\n"
-    "                     default.tqo there when it starts and writes it when it shuts down,\n"
-    "                     so a later run sees the settings and seeds of this one\n"
-    "  --out OUT.lwo      the LWOB file to write: the given points and everything the\n"
-    "                     command added (a run the command discards adds nothing). LWOB has\n"
-    "                     no curve type, so curves (\"Make Curve=1\") are written as\n"
-    "                     polygons through their points.\n"
+    "\n";
+
+const char kBoltHelpTail[] =
     "\n"
     "The command's messages are printed to stderr (exit status 3).\n";
+
+const CommandHelp kBoltHelp{kBoltHelpHead, 21, kBoltHelpTail};
 
 struct BoltOptions {
   std::string points;
@@ -65,15 +46,44 @@ struct BoltOptions {
   std::string out;
 };
 
+std::vector<OptionRow> OptionTable(BoltOptions& o, std::vector<std::string>& sets) {
+  return {
+      {"--points", "TEXT", &o.points,
+       "control points: three finite numbers each, points separated by\n"
+       "commas"},
+      {"--select", "FILE.lwo", &o.select,
+       "take the points of this LWOB object file instead, all selected in\n"
+       "file order; FILE.lwo:LIST selects only the listed points, in the\n"
+       "order listed: point numbers from 0 and ranges, e.g. \"in.lwo:0,3,7-9\"\n"
+       "(\"9-7\" runs down). Every point of the file must be finite."},
+      {"--set", "LABEL=VALUE", &sets,
+       "answer the panel control with this label: a number for number\n"
+       "fields, 0 or 1 for check boxes, an item's text or its number from 0\n"
+       "for choices, e.g. \"Sides=6\", \"Make Curve=1\", \"Segment\n"
+       "Limit=Level\". Letter case and blanks do not count, and the\n"
+       "beginning of a label is enough when it fits one control only\n"
+       "(\"twist=0.5\", \"start radius=0.2\"). Repeatable (the last answer for\n"
+       "a control wins); controls not named keep what the module set. The\n"
+       "panel is printed as answered."},
+      {"--cancel", "", &o.answers.cancel,
+       "cancel the panel (after filling in any --set answers): nothing is\n"
+       "added and no setting changes"},
+      {"--workdir", "DIR", &o.workdir,
+       "run the module in DIR (default: the current directory); it reads\n"
+       "default.tqo there when it starts and writes it when it shuts down,\n"
+       "so a later run sees the settings and seeds of this one"},
+      {"--out", "OUT.lwo", &o.out,
+       "the LWOB file to write: the given points and everything the\n"
+       "command added (a run the command discards adds nothing). LWOB has\n"
+       "no curve type, so curves (\"Make Curve=1\") are written as\n"
+       "polygons through their points."},
+  };
+}
+
 // 0 to go on, -1 after --help, else the exit code.
 int ReadOptions(int argc, char** argv, OptionReader& args, BoltOptions& o) {
   std::vector<std::string> sets;
-  args.option("--points", o.points);
-  args.option("--select", o.select);
-  args.repeated("--set", sets);
-  args.flag("--cancel", o.answers.cancel);
-  args.option("--workdir", o.workdir);
-  args.option("--out", o.out);
+  args.declare(OptionTable(o, sets));
   if (const int code = args.read(argc, argv)) return code;
   o.havePoints = args.given("--points");
   for (const std::string& v : sets) {

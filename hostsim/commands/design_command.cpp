@@ -27,7 +27,7 @@ extern char** environ;
 namespace tqhost {
 namespace {
 
-const char kDesignHelp[] =
+const char kDesignHelpHead[] =
     "usage: thunderquill design [RECIPE.tqo] [--workdir DIR] [--port N] [--no-browser]\n"
     "       thunderquill design --scene SCENE [--out DIR] [--port N] [--no-browser]\n"
     "\n"
@@ -39,18 +39,49 @@ const char kDesignHelp[] =
     "Prints the page's address, which carries the access token, and serves until stopped\n"
     "(Ctrl-C or a TERM signal, after which the status is 0). docs/design.md describes\n"
     "the page's HTTP interface for scripts.\n"
-    "\n"
-    "  RECIPE.tqo     a bolt object file to start from (default: a new recipe of two points)\n"
-    "  --workdir DIR  the working folder the page saves to and opens from (default: the\n"
-    "                 current directory); only plain file names inside it are accepted.\n"
-    "                 The module itself runs in a scratch folder, so the folder's\n"
-    "                 default.tqo is neither read nor changed.\n"
-    "  --scene SCENE  instead of a recipe, play the frames 'thunderquill render' made of\n"
-    "                 the scene: the object files in its output folder, placed as the\n"
-    "                 previews place them, in the same 3-D view\n"
-    "  --out DIR      the render's output folder (default: render, as for render)\n"
-    "  --port N       listen on 127.0.0.1 port N, 1 to 65535 (default: a free port)\n"
-    "  --no-browser   only print the address; do not open it with xdg-open\n";
+    "\n";
+
+const CommandHelp kDesignHelp{
+    kDesignHelpHead, 17, "", {"recipe", "--workdir", "--scene", "--out", "--port", "--no-browser"}};
+
+struct DesignOptions {
+  std::string recipe;
+  std::string workdir;
+  std::string scene;
+  std::string out = "render";
+  std::int32_t port = 0;  // 0: a free one
+  bool noBrowser = false;
+};
+
+// 0 to go on, -1 after --help, else the exit code.
+int ReadOptions(int argc, char** argv, OptionReader& args, DesignOptions& o) {
+  std::string port;
+  const OptionRow rows[] = {
+      {"recipe", "RECIPE.tqo", &o.recipe,
+       "a bolt object file to start from (default: a new recipe of two points)"},
+      {"--workdir", "DIR", &o.workdir,
+       "the working folder the page saves to and opens from (default: the\n"
+       "current directory); only plain file names inside it are accepted.\n"
+       "The module itself runs in a scratch folder, so the folder's\n"
+       "default.tqo is neither read nor changed."},
+      {"--port", "N", &port, "listen on 127.0.0.1 port N, 1 to 65535 (default: a free port)"},
+      {"--scene", "SCENE", &o.scene,
+       "instead of a recipe, play the frames 'thunderquill render' made of\n"
+       "the scene: the object files in its output folder, placed as the\n"
+       "previews place them, in the same 3-D view"},
+      {"--out", "DIR", &o.out, "the render's output folder (default: render, as for render)"},
+      {"--no-browser", "", &o.noBrowser, "only print the address; do not open it with xdg-open"},
+  };
+  args.declare(rows);
+  if (const int code = args.read(argc, argv)) return code;
+  if (!o.scene.empty() && !o.recipe.empty())
+    return args.usage("give a recipe or --scene, not both");
+  if (o.scene.empty() && args.given("--out"))
+    return args.usage("--out names a render's folder and goes with --scene");
+  if (args.given("--port") && (!tq::ParseInt(port, o.port) || o.port < 1 || o.port > 65535))
+    return args.usage("--port wants a number from 1 to 65535, not '" + port + "'");
+  return 0;
+}
 
 constexpr CommandFailure Fail{"design"};
 
@@ -89,40 +120,26 @@ void OpenBrowser(const std::string& address) {
 }  // namespace
 
 int RunDesignCommand(int argc, char** argv) {
-  std::string recipeFile, workdirOption, portText, sceneFile, outFolder = "render";
-  bool noBrowser = false;
+  DesignOptions o;
   OptionReader args("design", kDesignHelp);
-  args.positional("recipe", recipeFile);
-  args.option("--workdir", workdirOption);
-  args.option("--port", portText);
-  args.option("--scene", sceneFile);
-  args.option("--out", outFolder);
-  args.flag("--no-browser", noBrowser);
-  if (const int code = args.read(argc, argv)) return StoppedStatus(code);
-  if (!sceneFile.empty() && !recipeFile.empty())
-    return args.usage("give a recipe or --scene, not both");
-  if (sceneFile.empty() && args.given("--out"))
-    return args.usage("--out names a render's folder and goes with --scene");
-  std::int32_t port = 0;
-  if (args.given("--port") && (!tq::ParseInt(portText, port) || port < 1 || port > 65535))
-    return args.usage("--port wants a number from 1 to 65535, not '" + portText + "'");
+  if (const int code = ReadOptions(argc, argv, args, o)) return StoppedStatus(code);
 
   std::error_code failed;
-  const std::string workdir = std::filesystem::weakly_canonical(
-                                  AbsolutePath(workdirOption.empty() ? "." : workdirOption), failed)
-                                  .string();
+  const std::string workdir =
+      std::filesystem::weakly_canonical(AbsolutePath(o.workdir.empty() ? "." : o.workdir), failed)
+          .string();
   if (!std::filesystem::is_directory(workdir, failed))
     return Fail(2, workdir + ": not a folder" + (failed ? " (" + failed.message() + ")" : ""));
 
   DesignRecipe first = DefaultDesignRecipe();
   std::string firstName, error;
-  if (!recipeFile.empty()) {
-    if (const int code = ReadRecipe(recipeFile, first, error)) return Fail(code, error);
-    firstName = std::filesystem::path(recipeFile).filename().string();
+  if (!o.recipe.empty()) {
+    if (const int code = ReadRecipe(o.recipe, first, error)) return Fail(code, error);
+    firstName = std::filesystem::path(o.recipe).filename().string();
   }
 
   RenderedScene scene;
-  if (!sceneFile.empty() && !LoadRenderedScene(sceneFile, AbsolutePath(outFolder), scene, error))
+  if (!o.scene.empty() && !LoadRenderedScene(o.scene, AbsolutePath(o.out), scene, error))
     return Fail(2, error);
   for (const std::string& note : scene.notes)
     std::fprintf(stderr, "thunderquill design: note: %s\n", note.c_str());
@@ -141,7 +158,7 @@ int RunDesignCommand(int argc, char** argv) {
   std::unique_ptr<DesignRunner> runner = DesignRunner::Start(ModelerModulePath(), error);
   if (!runner) return Fail(1, error);
   std::unique_ptr<DesignServer> server =
-      DesignServer::Start(std::move(runner), workdir, port, first, firstName, error);
+      DesignServer::Start(std::move(runner), workdir, o.port, first, firstName, error);
   if (!server) return Fail(1, error);
   if (!scene.frames.empty()) server->showScene(std::move(scene));
 
@@ -150,7 +167,7 @@ int RunDesignCommand(int argc, char** argv) {
   std::fflush(stdout);
   // The opener may not return until the browser it starts has quit: it waits on a thread of
   // its own, so the page is served and Ctrl-C works meanwhile.
-  if (!noBrowser) std::thread([address = server->address()] { OpenBrowser(address); }).detach();
+  if (!o.noBrowser) std::thread([address = server->address()] { OpenBrowser(address); }).detach();
 
   std::atomic<bool> served{false};
   std::atomic<bool> signalled{false};

@@ -18,7 +18,7 @@
 namespace tqhost {
 namespace {
 
-const char kDialogsHelp[] =
+const char kDialogsHelpHead[] =
     "usage: thunderquill dialogs SCENE --object NAME (--save OUT | --in-place) [--workdir DIR]\n"
     "\n"
     "Loads SCENE (see docs/scene-format.md) and the Layout module (zarqi_lw.p in the module\n"
@@ -27,14 +27,14 @@ const char kDialogsHelp[] =
     "requests open the platform's file dialog. When the dialogs have closed the scene is saved\n"
     "with the block the module saves (Cancel leaves the object as it was); only that block is\n"
     "rewritten, every other byte of the file stays. Windows only.\n"
-    "\n"
-    "  --object NAME   the object whose interface opens\n"
-    "  --save OUT      where the scene is saved\n"
-    "  --in-place      save over SCENE (there is no backup: SCENE is overwritten)\n"
-    "  --workdir DIR   the host's current directory while the module runs (default: the\n"
-    "                  current one): the module reads default.tqo and default.tgt there\n"
+    "\n";
+
+const char kDialogsHelpTail[] =
     "\n"
     "On a system without the platform's dialogs the command ends with exit status 2.\n";
+
+// The options' lines come from ReadInterfaceOptions.
+const CommandHelp kDialogsHelp{kDialogsHelpHead, 18, kDialogsHelpTail};
 
 constexpr CommandFailure Fail{"dialogs"};
 

@@ -23,7 +23,7 @@
 namespace tqhost {
 namespace {
 
-const char kEditHelp[] =
+const char kEditHelpHead[] =
     "usage: thunderquill edit SCENE --object NAME --script FILE (--save OUT | --in-place)\n"
     "                         [--attach] [--workdir DIR]\n"
     "       thunderquill edit SCENE --object NAME --detach (--save OUT | --in-place)\n"
@@ -34,17 +34,9 @@ const char kEditHelp[] =
     "docs/dialog-script.md) and then saves the scene. Only the object's plug-in block is\n"
     "rewritten; every other byte of the file (comments, blank lines, spacing, other objects)\n"
     "stays as it was.\n"
-    "\n"
-    "  --object NAME   the object whose interface opens\n"
-    "  --script FILE   the dialog script; '-' reads it from standard input\n"
-    "  --save OUT      where the scene is saved\n"
-    "  --in-place      save over SCENE (there is no backup: SCENE is overwritten)\n"
-    "  --attach        first give NAME, which carries no handler yet, a new Thunderquill\n"
-    "                  instance, as Layout does when the handler is added to an object\n"
-    "  --detach        take the handler and its block away from NAME (no script is run)\n"
-    "  --workdir DIR   the host's current directory while the module runs (default: the\n"
-    "                  current one): the module reads default.tqo and default.tgt there, and\n"
-    "                  the script's file answers are taken relative to it\n"
+    "\n";
+
+const char kEditHelpTail[] =
     "\n"
     "Every message box the dialogs show is listed on stderr. What the module will ignore,\n"
     "change or cannot honour in the scene's blocks is listed on stderr first, one line each\n"
@@ -52,6 +44,13 @@ const char kEditHelp[] =
     "The scene is written to a temporary file first and renamed, so a failed save leaves the\n"
     "old file. A script that stops is named with its line (FILE:LINE: what went wrong, on\n"
     "stderr; exit status 2) and nothing is saved.\n";
+
+// The options' lines come from ReadInterfaceOptions.
+const CommandHelp kEditHelp{
+    kEditHelpHead,
+    18,
+    kEditHelpTail,
+    {"--object", "--script", "--save", "--in-place", "--attach", "--detach", "--workdir"}};
 
 constexpr CommandFailure Fail{"edit"};
 

@@ -20,11 +20,12 @@ struct InterfaceOptions {
   bool detach = false;   // take the handler away, no script (edit)
 };
 
-// Declares these options on args (a command adds its own before), reads argv (argv[0] is the
-// command's name) and checks what is required. Returns 0 to go on, -1 after printing the help
-// to stdout, or 2 after a usage error on stderr. withScript: --script, --attach and --detach
-// are accepted, and --script is required unless --detach is given. Exactly one of --save and
-// --in-place is required: a scene is never overwritten unless the user asked for it.
+// Declares these options on args, with their lines of the command's help, reads argv (argv[0]
+// is the command's name) and checks what is required. Returns 0 to go on, -1 after printing
+// the help to stdout, or 2 after a usage error on stderr. withScript (edit): --script, --attach
+// and --detach are accepted, and --script is required unless --detach is given. Exactly one
+// of --save and --in-place is required: a scene is never overwritten unless the user asked
+// for it.
 int ReadInterfaceOptions(int argc, char** argv, OptionReader& args, bool withScript,
                          InterfaceOptions& options);
 

@@ -21,20 +21,19 @@
 namespace tqhost {
 namespace {
 
-const char kLoadHelp[] =
+const char kLoadHelpHead[] =
     "usage: thunderquill load FILE.tqo [--workdir DIR] --out OUT.lwo\n"
     "\n"
     "Runs the Modeler module's Thunderquill object loader (zarqi_md.p in the module folder)\n"
     "on a bolt object file: the loader rebuilds the bolt from the control points, settings\n"
     "and seeds in the file and hands it to the host, which writes it as an LWOB file.\n"
-    "\n"
-    "  --workdir DIR   run the module in DIR (default: the current directory); it reads\n"
-    "                  default.tqo there when it starts and writes it when it shuts down,\n"
-    "                  and a loaded file becomes those defaults\n"
-    "  --out OUT.lwo   the LWOB file to write. LWOB has no curve type, so the curves of a\n"
-    "                  file with MakeCurve set are written as polygons through their points.\n"
+    "\n";
+
+const char kLoadHelpTail[] =
     "\n"
     "A file the loader refuses is named with the line and the field that failed.\n";
+
+const CommandHelp kLoadHelp{kLoadHelpHead, 18, kLoadHelpTail};
 
 constexpr CommandFailure Fail{"load"};
 
@@ -43,9 +42,17 @@ constexpr CommandFailure Fail{"load"};
 int RunLoadCommand(int argc, char** argv) {
   std::string file, workdir, outName, error;
   OptionReader args("load", kLoadHelp);
-  args.positional("file", file);
-  args.option("--workdir", workdir);
-  args.option("--out", outName);
+  const OptionRow rows[] = {
+      {"file", "FILE.tqo", &file},
+      {"--workdir", "DIR", &workdir,
+       "run the module in DIR (default: the current directory); it reads\n"
+       "default.tqo there when it starts and writes it when it shuts down,\n"
+       "and a loaded file becomes those defaults"},
+      {"--out", "OUT.lwo", &outName,
+       "the LWOB file to write. LWOB has no curve type, so the curves of a\n"
+       "file with MakeCurve set are written as polygons through their points."},
+  };
+  args.declare(rows);
   if (const int code = args.read(argc, argv)) return StoppedStatus(code);
   if (file.empty()) return args.usage("no bolt object file given");
   if (outName.empty()) return args.usage("--out OUT.lwo is required");

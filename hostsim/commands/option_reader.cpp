@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "closest_name.h"
 
@@ -12,6 +13,47 @@ namespace {
 std::string WithoutDashes(const std::string& s) {
   const std::size_t at = s.find_first_not_of('-');
   return at == std::string::npos ? "" : s.substr(at);
+}
+
+bool IsPositional(const char* name) {
+  return name[0] != '-';
+}
+
+// "  NAME VALUE" up to the column (a blank at least), then the text, its further lines
+// indented to the column.
+void AppendHelpLines(const OptionRow& row, std::size_t column, std::string& out) {
+  std::string label = std::string("  ") + (IsPositional(row.name) ? row.value : row.name);
+  if (!IsPositional(row.name) && *row.value) label += std::string(" ") + row.value;
+  out += label;
+  out.append(label.size() < column ? column - label.size() : 1, ' ');
+  const std::string_view text = row.help;
+  for (std::size_t at = 0;;) {
+    const std::size_t end = text.find('\n', at);
+    out += text.substr(at, end - at);
+    out += '\n';
+    if (end == std::string_view::npos) return;
+    out.append(column, ' ');
+    at = end + 1;
+  }
+}
+
+std::string FormatHelp(const CommandHelp& help, const std::vector<OptionRow>& rows) {
+  std::vector<const OptionRow*> listed;
+  for (const OptionRow& row : rows)
+    if (row.help) listed.push_back(&row);
+  if (!help.order.empty()) {
+    std::vector<const OptionRow*> ordered;
+    for (std::string_view name : help.order)
+      for (const OptionRow* row : listed)
+        if (name == row->name) ordered.push_back(row);
+    if (ordered.size() != help.order.size() ||
+        !std::is_permutation(ordered.begin(), ordered.end(), listed.begin(), listed.end()))
+      throw std::logic_error("the help's order does not give each of its options once");
+    listed = std::move(ordered);
+  }
+  std::string out = help.head;
+  for (const OptionRow* row : listed) AppendHelpLines(*row, help.column, out);
+  return out + help.tail;
 }
 
 }  // namespace
@@ -28,7 +70,7 @@ const char kExitStatuses[] =
     "A failed write to standard output is status 1. Missing folders on the way to a file or\n"
     "folder a command writes are created.\n";
 
-OptionReader::OptionReader(std::string command, const char* help)
+OptionReader::OptionReader(std::string command, const CommandHelp& help)
     : command_(std::move(command)), help_(help), app_(std::make_unique<CLI::App>()) {
   app_->set_help_flag();
   app_->allow_extras();
@@ -39,29 +81,36 @@ OptionReader::OptionReader(std::string command, const char* help)
 
 OptionReader::~OptionReader() = default;
 
-void OptionReader::positional(const char* name, std::string& into) {
-  app_->add_option(name, into);
+void OptionReader::declare(std::span<const OptionRow> rows) {
+  for (const OptionRow& row : rows) {
+    rows_.push_back(row);
+    std::visit([this, &row](auto* into) { add(row.name, *into); }, row.into);
+  }
 }
 
-void OptionReader::option(const char* name, std::string& into) {
+void OptionReader::add(const char* name, std::string& into) {
+  if (IsPositional(name)) {
+    app_->add_option(name, into);
+    return;
+  }
   app_->add_option(name, into)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   names_.push_back(name);
 }
 
-void OptionReader::option(const char* name, std::optional<std::string>& into) {
+void OptionReader::add(const char* name, std::optional<std::string>& into) {
   app_->add_option_function<std::string>(name, [&into](const std::string& v) { into = v; })
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   names_.push_back(name);
 }
 
-void OptionReader::repeated(const char* name, std::vector<std::string>& into) {
+void OptionReader::add(const char* name, std::vector<std::string>& into) {
   app_->add_option(name, into)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   names_.push_back(name);
 }
 
-void OptionReader::flag(const char* name, bool& into) {
+void OptionReader::add(const char* name, bool& into) {
   app_->add_flag(name, into)->disable_flag_override();
   names_.push_back(name);
 }
@@ -83,7 +132,7 @@ std::string OptionReader::unknown(const std::string& word) const {
 int OptionReader::read(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-      std::fputs(help_, stdout);
+      std::fputs(FormatHelp(help_, rows_).c_str(), stdout);
       std::fputs(kExitStatuses, stdout);
       return -1;
     }

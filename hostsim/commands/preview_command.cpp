@@ -19,7 +19,7 @@ namespace {
 
 constexpr CommandFailure Fail{"preview"};
 
-const char kHelp[] =
+const char kPreviewHelpHead[] =
     "usage: thunderquill preview FILE.lwo [--view front|top|side|persp] --out FILE.svg\n"
     "\n"
     "Draws the polygons of an object file (the bolts 'render', 'bolt' and 'load' write) as\n"
@@ -27,14 +27,20 @@ const char kHelp[] =
     "A picture draws at most 250000 lines; when the object has more, the picture's caption\n"
     "and the line printed say how many were drawn.\n";
 
+// The options are in the usage line only.
+const CommandHelp kPreviewHelp{kPreviewHelpHead, 0, ""};
+
 }  // namespace
 
 int RunPreviewCommand(int argc, char** argv) {
   std::string input, output, viewName = "front";
-  OptionReader args("preview", kHelp);
-  args.positional("file", input);
-  args.option("--view", viewName);
-  args.option("--out", output);
+  OptionReader args("preview", kPreviewHelp);
+  const OptionRow rows[] = {
+      {"file", "FILE.lwo", &input},
+      {"--view", "front|top|side|persp", &viewName},
+      {"--out", "FILE.svg", &output},
+  };
+  args.declare(rows);
   if (const int code = args.read(argc, argv)) return StoppedStatus(code);
   const auto view = ParseViewKind(viewName);
   if (!view) return args.usage("--view takes front, top, side or persp, not '" + viewName + "'");

@@ -35,7 +35,7 @@
 namespace tqhost {
 namespace {
 
-const char kRenderHelp[] =
+const char kRenderHelpHead[] =
     "usage: thunderquill render SCENE [--frames A-B] [--out DIR] [--workdir DIR]\n"
     "                          [--save-scene FILE] [--preview [--view VIEW]]\n"
     "                          [--strict] [--quiet] [--cold] [--clean] [--report FILE]\n"
@@ -50,38 +50,9 @@ const char kRenderHelp[] =
     "earlier object already has that name in any letter case, and <frame> has 4 digits, or\n"
     "as many as the widest frame of the scene or the range needs, the same for every file\n"
     "of the run.\n"
-    "\n"
-    "  --frames A-B      frames A to B (or a single frame A), stepping by the scene's\n"
-    "                    FrameStep; negative frames are written as in -5--1.\n"
-    "                    Default: the scene's FirstFrame to LastFrame. The files are\n"
-    "                    exactly those of a whole run: the module carries surfaces and\n"
-    "                    random state from frame to frame, so the scene's frames before A\n"
-    "                    are evaluated first, in order, without writing them (see --cold).\n"
-    "                    The module strikes frames 0 to 2007 only.\n"
-    "  --out DIR         where the frames' object files go (default: render), created if\n"
-    "                    missing\n"
-    "  --workdir DIR     the host's current directory while the module runs (default: the\n"
-    "                    current one): the module reads default.tqo, default.tgt and the\n"
-    "                    targets' surface files there, writes its object files there, and\n"
-    "                    writes default.tqo back when it shuts down\n"
-    "  --save-scene FILE after rendering, save the scene with the blocks the module saves\n"
-    "  --preview         also draw every frame as DIR/preview.<frame>.svg (each object's\n"
-    "                    bolts placed by its position and axes, every item marked) and\n"
-    "                    write DIR/index.html, which plays them at the scene's rate\n"
-    "  --view VIEW       the view of the previews: front (default), top, side or persp\n"
-    "  --strict          any warning stops the run with status 2 before anything is written\n"
-    "                    (the module only reads and writes back its default.tqo)\n"
-    "  --quiet           print no warnings and notes\n"
-    "  --report FILE     write a record of the run: per frame and carrying object the\n"
-    "                    targets struck (by name) with the surface each bolt wears, the\n"
-    "                    bolts, points and file written; and the warnings. JSON for a FILE\n"
-    "                    ending in .json, CSV for .csv\n"
-    "  --clean           first remove the frame files of these objects (and with --preview\n"
-    "                    the pictures) that DIR holds from an earlier run and this run would\n"
-    "                    not rewrite; without it they are named in a warning and stay\n"
-    "  --cold            render --frames A-B with a fresh module at A, without evaluating\n"
-    "                    the frames before it first (the files may then differ from those\n"
-    "                    of a whole run)\n"
+    "\n";
+
+const char kRenderHelpTail[] =
     "\n"
     "Warnings: before rendering, every input the module will ignore, change or cannot\n"
     "honour is named on stderr, one line each, FILE:LINE: warning: ... (docs/scene-format.md\n"
@@ -99,6 +70,12 @@ const char kRenderHelp[] =
     "module named that is missing, stale (not written for that frame), damaged or cannot be\n"
     "copied is reported (exit status 1); so is a working or output folder that another run\n"
     "keeps for longer than 2 seconds (see README: what runs may share).\n";
+
+const CommandHelp kRenderHelp{kRenderHelpHead,
+                              20,
+                              kRenderHelpTail,
+                              {"--frames", "--out", "--workdir", "--save-scene", "--preview",
+                               "--view", "--strict", "--quiet", "--report", "--clean", "--cold"}};
 
 constexpr CommandFailure Fail{"render"};
 
@@ -148,21 +125,57 @@ struct RenderOptions {
   ViewKind view = ViewKind::Front;
 };
 
+// The options in the order they are read; the help lists them in its own (kRenderHelp).
+std::vector<OptionRow> OptionTable(RenderOptions& o, std::string& view) {
+  return {
+      {"scene", "SCENE", &o.scene},
+      {"--frames", "A-B", &o.frames,
+       "frames A to B (or a single frame A), stepping by the scene's\n"
+       "FrameStep; negative frames are written as in -5--1.\n"
+       "Default: the scene's FirstFrame to LastFrame. The files are\n"
+       "exactly those of a whole run: the module carries surfaces and\n"
+       "random state from frame to frame, so the scene's frames before A\n"
+       "are evaluated first, in order, without writing them (see --cold).\n"
+       "The module strikes frames 0 to 2007 only."},
+      {"--out", "DIR", &o.out,
+       "where the frames' object files go (default: render), created if\n"
+       "missing"},
+      {"--workdir", "DIR", &o.workdir,
+       "the host's current directory while the module runs (default: the\n"
+       "current one): the module reads default.tqo, default.tgt and the\n"
+       "targets' surface files there, writes its object files there, and\n"
+       "writes default.tqo back when it shuts down"},
+      {"--save-scene", "FILE", &o.saveScene,
+       "after rendering, save the scene with the blocks the module saves"},
+      {"--report", "FILE", &o.report,
+       "write a record of the run: per frame and carrying object the\n"
+       "targets struck (by name) with the surface each bolt wears, the\n"
+       "bolts, points and file written; and the warnings. JSON for a FILE\n"
+       "ending in .json, CSV for .csv"},
+      {"--preview", "", &o.preview,
+       "also draw every frame as DIR/preview.<frame>.svg (each object's\n"
+       "bolts placed by its position and axes, every item marked) and\n"
+       "write DIR/index.html, which plays them at the scene's rate"},
+      {"--strict", "", &o.strict,
+       "any warning stops the run with status 2 before anything is written\n"
+       "(the module only reads and writes back its default.tqo)"},
+      {"--quiet", "", &o.quiet, "print no warnings and notes"},
+      {"--cold", "", &o.cold,
+       "render --frames A-B with a fresh module at A, without evaluating\n"
+       "the frames before it first (the files may then differ from those\n"
+       "of a whole run)"},
+      {"--clean", "", &o.clean,
+       "first remove the frame files of these objects (and with --preview\n"
+       "the pictures) that DIR holds from an earlier run and this run would\n"
+       "not rewrite; without it they are named in a warning and stay"},
+      {"--view", "VIEW", &view, "the view of the previews: front (default), top, side or persp"},
+  };
+}
+
 // 0 to go on, -1 after --help, else the exit code.
 int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
   std::string view;
-  args.positional("scene", o.scene);
-  args.option("--frames", o.frames);
-  args.option("--out", o.out);
-  args.option("--workdir", o.workdir);
-  args.option("--save-scene", o.saveScene);
-  args.option("--report", o.report);
-  args.flag("--preview", o.preview);
-  args.flag("--strict", o.strict);
-  args.flag("--quiet", o.quiet);
-  args.flag("--cold", o.cold);
-  args.flag("--clean", o.clean);
-  args.option("--view", view);
+  args.declare(OptionTable(o, view));
   if (const int code = args.read(argc, argv)) return code;
   if (args.given("--view") && !o.preview)
     return args.usage("--view chooses the view of --preview, which is not given");
