@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog.h"
-#include "ui/headless/headless_toolkit.h"
-#include "ui/headless/headless_window.h"
+#include "dialog.h"
+#include "headless/headless_toolkit.h"
+#include "headless/headless_window.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "bolt_generator.h"
-#include "core/file_io.h"
+#include "file_io.h"
 #include "file_status.h"
 #include "layout_session.h"
 #include "lwob_builder.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "block_checks.h"
-#include "core/file_io.h"
+#include "file_io.h"
 #include "layout_session.h"
 #include "paired_ratio.h"
 #include "render_plan.h"

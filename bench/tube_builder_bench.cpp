@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "host/lw_modeler.h"
+#include "lw_modeler.h"
 #include "paired_ratio.h"
 #include "point_list.h"
 #include "tube_builder.h"

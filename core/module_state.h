@@ -11,7 +11,7 @@
 
 #include "bolt_parameters.h"
 #include "generator_context.h"
-#include "host/lw_module.h"
+#include "lw_module.h"
 
 namespace tq {
 

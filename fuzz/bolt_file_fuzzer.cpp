@@ -9,9 +9,9 @@
 #include <limits>
 #include <string_view>
 
-#include "core/bolt_emission.h"
-#include "core/bolt_file.h"
-#include "core/bolt_generator.h"
+#include "bolt_emission.h"
+#include "bolt_file.h"
+#include "bolt_generator.h"
 #include "counting_sink.h"
 
 namespace {

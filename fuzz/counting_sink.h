@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "check.h"
-#include "core/geometry_sink.h"
+#include "geometry_sink.h"
 
 namespace tqfuzz {
 

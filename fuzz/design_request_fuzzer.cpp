@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "check.h"
-#include "core/text_scanner.h"
 #include "design_files.h"
 #include "design_recipe.h"
 #include "design_request.h"
+#include "text_scanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -31,7 +31,7 @@
 #include "block_states.h"
 #include "bolt_instance.h"
 #include "check.h"
-#include "core/file_io.h"
+#include "file_io.h"
 #include "handler_activation.h"
 #include "layout_host.h"
 #include "layout_module.h"

@@ -16,9 +16,9 @@
 #include <string_view>
 
 #include "check.h"
-#include "core/matrix4x3.h"
 #include "item_motion.h"
 #include "lwob_file.h"
+#include "matrix4x3.h"
 #include "preview_drawing.h"
 #include "preview_object.h"
 #include "preview_svg.h"

@@ -11,7 +11,7 @@
 #include <deque>
 #include <memory>
 
-#include "host/lw_layout.h"
+#include "lw_layout.h"
 #include "target_entry.h"
 
 namespace tq {

@@ -12,8 +12,8 @@
 #pragma once
 
 #include "bolt_instance.h"
-#include "host/lw_layout.h"
 #include "layout_module.h"
+#include "lw_layout.h"
 
 namespace tq {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "host/lw_layout.h"
-#include "host/lw_module.h"
+#include "lw_layout.h"
+#include "lw_module.h"
 
 // local: the host's LWObjReplacementHandler record; serverData: the LayoutState startup
 // made. Stores the lookup function and the record in the state, makes the state the

@@ -3,7 +3,7 @@
 #include "bolt_instance.h"
 #include "dialogs/assign_targets_dialog.h"
 #include "layout_state.h"
-#include "ui/module_toolkit.h"
+#include "module_toolkit.h"
 
 // The dialogs run on the platform's toolkit, reached through the module's lookup function
 // (the one the instance's module stored), so the dialog and its message boxes use the same

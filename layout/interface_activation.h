@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/lw_module.h"
+#include "lw_module.h"
 
 // local: the BoltInstance whose interface the user asked for (may be null).
 extern "C" std::int32_t TqLayoutInterfaceActivate(std::int32_t version, LWGlobalFunc* global,

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "geometry_sink.h"
-#include "host/lw_layout.h"
+#include "lw_layout.h"
 #include "module_state.h"
 
 namespace tq {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/platform_ui.h"
+#include "platform_ui.h"
 
 namespace tq {
 

@@ -1,9 +1,9 @@
 // The Layout module's one export: the descriptor through which the host finds startup,
 // shutdown and the two servers.
 #include "handler_activation.h"
-#include "host/lw_layout.h"
-#include "host/lw_module.h"
 #include "interface_activation.h"
+#include "lw_layout.h"
+#include "lw_module.h"
 #include "module_state.h"
 
 namespace {

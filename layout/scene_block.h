@@ -5,7 +5,7 @@
 #pragma once
 
 #include "bolt_instance.h"
-#include "host/lw_layout.h"
+#include "lw_layout.h"
 
 namespace tq {
 

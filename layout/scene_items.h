@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/lw_layout.h"
+#include "lw_layout.h"
 
 namespace tq {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/lw_layout.h"
+#include "lw_layout.h"
 
 namespace tq {
 

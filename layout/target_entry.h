@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "bolt_parameters.h"
-#include "host/lw_layout.h"
+#include "lw_layout.h"
 
 namespace tq {
 

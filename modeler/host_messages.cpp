@@ -1,6 +1,6 @@
 #include "host_messages.h"
 
-#include "host/lw_modeler.h"
+#include "lw_modeler.h"
 
 namespace tq {
 

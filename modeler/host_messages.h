@@ -3,7 +3,7 @@
 // such service. line2 may be null (no second line).
 #pragma once
 
-#include "host/lw_module.h"
+#include "lw_module.h"
 
 namespace tq {
 

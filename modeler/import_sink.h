@@ -4,7 +4,7 @@
 #pragma once
 
 #include "geometry_sink.h"
-#include "host/lw_modeler.h"
+#include "lw_modeler.h"
 
 namespace tq {
 

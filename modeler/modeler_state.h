@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/lw_modeler.h"
+#include "lw_modeler.h"
 #include "module_state.h"
 
 namespace tq {

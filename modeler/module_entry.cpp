@@ -1,7 +1,7 @@
 // The Modeler module's descriptor: its startup and shutdown (modeler_state.cpp; they read and
 // write "default.tqo") and the servers "CommandSequence" and "ObjectLoader", both "Thunderquill".
-#include "host/lw_modeler.h"
-#include "host/lw_module.h"
+#include "lw_modeler.h"
+#include "lw_module.h"
 #include "module_context.h"
 #include "module_state.h"
 #include "server_activation.h"

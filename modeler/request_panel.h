@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/lw_modeler.h"
-#include "host/lw_module.h"
+#include "lw_modeler.h"
+#include "lw_module.h"
 
 namespace tq {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/lw_module.h"
+#include "lw_module.h"
 #include "module_context.h"
 
 namespace tq {

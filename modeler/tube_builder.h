@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "host/lw_modeler.h"
+#include "lw_modeler.h"
 #include "point_limit.h"
 #include "point_list.h"
 

@@ -1,9 +1,9 @@
 #include "module_toolkit.h"
 
-#include "host/platform_ui.h"
-#include "ui/headless/platform_toolkit.h"
+#include "headless/platform_toolkit.h"
+#include "platform_ui.h"
 #if defined(_WIN32)
-#include "ui/win32/win32_toolkit.h"
+#include "win32/win32_toolkit.h"
 #endif
 
 namespace tq::ui {

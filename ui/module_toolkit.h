@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "host/lw_module.h"
-#include "ui/toolkit.h"
+#include "lw_module.h"
+#include "toolkit.h"
 
 namespace tq::ui {
 

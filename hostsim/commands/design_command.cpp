@@ -12,14 +12,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "bolt_file.h"
 #include "command_failure.h"
 #include "commands.h"
-#include "core/bolt_file.h"
-#include "core/file_io.h"
-#include "core/text_scanner.h"
 #include "design_server.h"
+#include "file_io.h"
 #include "modeler_session.h"
 #include "option_reader.h"
+#include "text_scanner.h"
 #include "working_directory.h"
 
 extern char** environ;

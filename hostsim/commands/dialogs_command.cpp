@@ -8,10 +8,10 @@
 #include "command_failure.h"
 #include "commands.h"
 #include "edited_scene_file.h"
-#include "host/platform_ui.h"
 #include "interface_options.h"
 #include "layout_session.h"
 #include "make_folders.h"
+#include "platform_ui.h"
 #include "scene_parser.h"
 #include "working_directory.h"
 

@@ -1,6 +1,6 @@
 #include "edited_scene_file.h"
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "scene_block_splice.h"
 
 namespace tqhost {

@@ -4,11 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "bolt_file.h"
 #include "command_failure.h"
 #include "commands.h"
-#include "core/bolt_file.h"
-#include "core/file_io.h"
-#include "core/text_scanner.h"
+#include "file_io.h"
 #include "lwob_file.h"
 #include "make_folders.h"
 #include "mesh_lwob.h"
@@ -16,6 +15,7 @@
 #include "modeler_session.h"
 #include "option_reader.h"
 #include "recipe_check.h"
+#include "text_scanner.h"
 #include "working_directory.h"
 
 namespace tqhost {

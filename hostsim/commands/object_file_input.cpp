@@ -1,6 +1,6 @@
 #include "object_file_input.h"
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "recipe_check.h"
 
 namespace tqhost {

@@ -11,7 +11,7 @@
 
 #include "command_failure.h"
 #include "commands.h"
-#include "core/file_io.h"
+#include "file_io.h"
 #include "file_status.h"
 #include "folder_lock.h"
 #include "frame_file_names.h"

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "bolt_file.h"
-#include "core/file_io.h"
+#include "file_io.h"
 #include "modeler_host.h"
 #include "text_scanner.h"
 #include "working_directory.h"

@@ -6,11 +6,11 @@
 #include <system_error>
 #include <utility>
 
-#include "core/file_io.h"
-#include "core/matrix4x3.h"
+#include "file_io.h"
 #include "frame_file_listing.h"
 #include "item_placement.h"
 #include "lwob_file.h"
+#include "matrix4x3.h"
 #include "scene_parser.h"
 #include "scene_render.h"
 

@@ -9,7 +9,7 @@
 
 #include "block_keys.h"
 #include "closest_name.h"
-#include "core/text_scanner.h"
+#include "text_scanner.h"
 
 namespace tqhost {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/lw_layout.h"
+#include "lw_layout.h"
 
 namespace tqhost {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "block_keys.h"
-#include "core/text_scanner.h"
+#include "text_scanner.h"
 
 namespace tqhost {
 

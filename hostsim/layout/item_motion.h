@@ -17,7 +17,7 @@
 
 #include <vector>
 
-#include "core/vector3.h"
+#include "vector3.h"
 
 namespace tqhost {
 

@@ -3,7 +3,7 @@
 // (item_motion.h), then moved to its position there.
 #pragma once
 
-#include "core/matrix4x3.h"
+#include "matrix4x3.h"
 #include "scene.h"
 
 namespace tqhost {

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "host/lw_layout.h"
-#include "host/lw_module.h"
-#include "host/platform_ui.h"
+#include "lw_layout.h"
+#include "lw_module.h"
+#include "platform_ui.h"
 #include "scene.h"
 
 namespace tqhost {

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/lw_layout.h"
 #include "layout_host.h"
+#include "lw_layout.h"
 #include "module_loader.h"
 #include "scene.h"
 

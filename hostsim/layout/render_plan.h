@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/lw_layout.h"
 #include "layout_session.h"
+#include "lw_layout.h"
 #include "scene_render.h"
 
 namespace tqhost {

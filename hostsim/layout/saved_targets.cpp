@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/text_scanner.h"
+#include "text_scanner.h"
 
 namespace tqhost {
 

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/lw_layout.h"
 #include "item_motion.h"
+#include "lw_layout.h"
 
 namespace tqhost {
 

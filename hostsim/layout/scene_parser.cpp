@@ -6,9 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/text_scanner.h"
-#include "host/lw_module.h"
+#include "file_io.h"
+#include "lw_module.h"
+#include "text_scanner.h"
 
 namespace tqhost {
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "bolt_census.h"
-#include "core/file_io.h"
+#include "file_io.h"
 #include "file_status.h"
 #include "flush_files.h"
 #include "frame_file_names.h"

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <unordered_map>
 
-#include "core/file_io.h"
-#include "core/text_scanner.h"
-#include "host/lw_module.h"
+#include "file_io.h"
+#include "lw_module.h"
 #include "quoted_name.h"
+#include "text_scanner.h"
 
 namespace tqhost {
 

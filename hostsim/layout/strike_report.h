@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bolt_census.h"
-#include "host/lw_layout.h"
+#include "lw_layout.h"
 #include "lwob_file.h"
 #include "scene.h"
 

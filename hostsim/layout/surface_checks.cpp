@@ -7,10 +7,10 @@
 #include <map>
 #include <memory>
 
-#include "core/iff_chunk_reader.h"
-#include "core/surface_bounds.h"
+#include "iff_chunk_reader.h"
 #include "name_list.h"
 #include "saved_targets.h"
+#include "surface_bounds.h"
 
 namespace tqhost {
 

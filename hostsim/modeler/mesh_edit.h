@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/lw_modeler.h"
+#include "lw_modeler.h"
 #include "modeler_mesh.h"
 
 namespace tqhost {

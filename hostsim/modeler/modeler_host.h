@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/lw_modeler.h"
 #include "info_messages.h"
+#include "lw_modeler.h"
 #include "mesh_edit.h"
 #include "modeler_mesh.h"
 #include "module_loader.h"

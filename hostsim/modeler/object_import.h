@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/lw_modeler.h"
+#include "lw_modeler.h"
 #include "modeler_mesh.h"
 
 namespace tqhost {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/bolt_file.h"
-#include "core/text_scanner.h"
+#include "bolt_file.h"
+#include "text_scanner.h"
 
 namespace tqhost {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/text_scanner.h"
+#include "text_scanner.h"
 
 namespace tqhost {
 namespace {

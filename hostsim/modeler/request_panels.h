@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/lw_modeler.h"
+#include "lw_modeler.h"
 
 namespace tqhost {
 

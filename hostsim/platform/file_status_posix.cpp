@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/bounded_read.h"
+#include "bounded_read.h"
 #include "file_status.h"
 
 namespace tqhost {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/bounded_read.h"
+#include "bounded_read.h"
 #include "file_status.h"
 #include "system_error_text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dynamic_library.h"
-#include "host/lw_module.h"
+#include "lw_module.h"
 
 namespace tqhost {
 

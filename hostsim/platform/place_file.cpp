@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/file_io.h"
+#include "file_io.h"
 
 namespace tqhost {
 

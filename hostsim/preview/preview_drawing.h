@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/vector3.h"
+#include "vector3.h"
 
 namespace tqhost {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/matrix4x3.h"
 #include "lwob_file.h"
+#include "matrix4x3.h"
 #include "preview_drawing.h"
 
 namespace tqhost {

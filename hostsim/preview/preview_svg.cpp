@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "text_encoding.h"
 
 namespace tqhost {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "preview_drawing.h"
 #include "preview_view.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "flush_files.h"
 #include "frame_file_names.h"
 #include "item_placement.h"

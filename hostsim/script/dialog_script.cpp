@@ -1,7 +1,7 @@
 #include "dialog_script.h"
 
-#include "core/text_scanner.h"
 #include "quoted_name.h"
+#include "text_scanner.h"
 
 namespace tqhost {
 

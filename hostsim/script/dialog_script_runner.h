@@ -19,8 +19,8 @@
 #include <string>
 
 #include "dialog_script.h"
-#include "host/platform_ui.h"
 #include "layout_host.h"
+#include "platform_ui.h"
 
 namespace tqhost {
 

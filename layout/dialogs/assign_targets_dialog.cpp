@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "data_exchange.h"
 #include "dialogs/assign_targets_template.h"
 #include "dialogs/dialog_host_services.h"
 #include "dialogs/random_strike_dialog.h"
@@ -10,7 +11,6 @@
 #include "dialogs/target_parameters_dialog.h"
 #include "fixed_text.h"
 #include "scene_items.h"
-#include "ui/data_exchange.h"
 
 namespace tq {
 

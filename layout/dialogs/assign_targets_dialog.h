@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bolt_instance.h"
-#include "ui/dialog.h"
+#include "dialog.h"
 
 namespace tq {
 

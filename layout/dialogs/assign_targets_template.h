@@ -2,9 +2,9 @@
 // dialog units, in tab order.
 #pragma once
 
+#include "dialog_template.h"
 #include "dialogs/product_text.h"
-#include "ui/dialog_template.h"
-#include "ui/toolkit.h"
+#include "toolkit.h"
 
 namespace tq {
 

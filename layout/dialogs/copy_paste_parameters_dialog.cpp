@@ -1,7 +1,7 @@
 #include "dialogs/copy_paste_parameters_dialog.h"
 
+#include "data_exchange.h"
 #include "dialogs/copy_paste_parameters_template.h"
-#include "ui/data_exchange.h"
 
 namespace tq {
 

@@ -3,7 +3,7 @@
 // Cancel leaves it alone.
 #pragma once
 
-#include "ui/dialog.h"
+#include "dialog.h"
 
 namespace tq {
 

@@ -2,8 +2,8 @@
 // parameters, and OK and Cancel, in dialog units, in tab order.
 #pragma once
 
-#include "ui/dialog_template.h"
-#include "ui/toolkit.h"
+#include "dialog_template.h"
+#include "toolkit.h"
 
 namespace tq {
 

@@ -1,4 +1,4 @@
-#include "dialog_host_services.h"
+#include "dialogs/dialog_host_services.h"
 
 #include <cstring>
 

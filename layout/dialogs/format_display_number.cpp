@@ -1,4 +1,4 @@
-#include "format_display_number.h"
+#include "dialogs/format_display_number.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 #include "dialogs/frame_range_dialog.h"
 
+#include "data_exchange.h"
 #include "dialogs/frame_range_template.h"
-#include "ui/data_exchange.h"
 
 namespace tq {
 

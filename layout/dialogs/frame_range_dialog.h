@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/dialog.h"
+#include "dialog.h"
 
 namespace tq {
 

@@ -2,8 +2,8 @@
 // units, in tab order.
 #pragma once
 
-#include "ui/dialog_template.h"
-#include "ui/toolkit.h"
+#include "dialog_template.h"
+#include "toolkit.h"
 
 namespace tq {
 

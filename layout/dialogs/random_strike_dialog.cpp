@@ -1,11 +1,11 @@
 #include "dialogs/random_strike_dialog.h"
 
+#include "data_exchange.h"
 #include "dialogs/dialog_host_services.h"
 #include "dialogs/format_display_number.h"
 #include "dialogs/random_strike_template.h"
 #include "dialogs/target_randomizer.h"
 #include "layout_module.h"
-#include "ui/data_exchange.h"
 
 namespace tq {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bolt_instance.h"
+#include "dialog.h"
 #include "dialogs/dialog_host_services.h"
-#include "ui/dialog.h"
 
 namespace tq {
 

@@ -3,8 +3,8 @@
 // boxes, in dialog units, in tab order.
 #pragma once
 
-#include "ui/dialog_template.h"
-#include "ui/toolkit.h"
+#include "dialog_template.h"
+#include "toolkit.h"
 
 namespace tq {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data_exchange.h"
 #include "dialogs/format_display_number.h"
 #include "dialogs/frame_range_dialog.h"
 #include "dialogs/strike_envelope.h"
@@ -10,7 +11,6 @@
 #include "dialogs/strike_sequence_template.h"
 #include "dialogs/target_randomizer.h"
 #include "layout_module.h"
-#include "ui/data_exchange.h"
 
 namespace tq {
 

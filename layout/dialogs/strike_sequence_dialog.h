@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bolt_instance.h"
+#include "dialog.h"
 #include "dialogs/dialog_host_services.h"
-#include "ui/dialog.h"
 
 namespace tq {
 

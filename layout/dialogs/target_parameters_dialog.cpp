@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data_exchange.h"
 #include "dialogs/dialog_host_services.h"
 #include "dialogs/format_display_number.h"
 #include "dialogs/target_parameters_template.h"
@@ -9,7 +10,6 @@
 #include "dialogs/target_settings_writer.h"
 #include "fixed_text.h"
 #include "layout_module.h"
-#include "ui/data_exchange.h"
 
 namespace tq {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bolt_instance.h"
+#include "dialog.h"
 #include "dialogs/copy_paste_parameters_dialog.h"
-#include "ui/dialog.h"
 
 namespace tq {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bolt_file.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 #include "text_scanner.h"
 
 namespace tq {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
-#include "tests/support/temp_folder.h"
+#include "file_io.h"
+#include "temp_folder.h"
 
 namespace {
 

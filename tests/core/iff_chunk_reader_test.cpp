@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/iff_chunk_reader.h"
-#include "tests/support/iff_bytes.h"
+#include "iff_bytes.h"
+#include "iff_chunk_reader.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <random>
 #include <sstream>
 
+#include "headless/platform_toolkit.h"
 #include "layout_module.h"
-#include "tests/support/temp_folder.h"
-#include "ui/headless/platform_toolkit.h"
+#include "temp_folder.h"
 
 namespace tqdialogs {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bolt_instance.h"
-#include "host/lw_layout.h"
-#include "host/platform_ui.h"
+#include "headless/file_request_queue.h"
+#include "headless/headless_toolkit.h"
 #include "layout_state.h"
-#include "ui/headless/file_request_queue.h"
-#include "ui/headless/headless_toolkit.h"
+#include "lw_layout.h"
+#include "platform_ui.h"
 
 namespace tqdialogs {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "dialogs/format_display_number.h"
-#include "ui/field_parsing.h"
+#include "field_parsing.h"
 
 namespace tqdialogs {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "lwob_file.h"
 #include "module_runs.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 #include "working_directory.h"
 
 namespace tqfault {

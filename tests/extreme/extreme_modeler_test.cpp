@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <ostream>
 
-#include "core/bolt_file.h"
-#include "core/file_io.h"
+#include "bolt_file.h"
+#include "file_io.h"
 #include "module_runs.h"
 #include "object_import.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 #include "working_directory.h"
 
 namespace tqfault {

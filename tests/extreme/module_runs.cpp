@@ -1,7 +1,7 @@
 #include "module_runs.h"
 
-#include "core/bolt_file.h"
-#include "core/file_io.h"
+#include "bolt_file.h"
+#include "file_io.h"
 #include "scene_parser.h"
 
 namespace tqfault {

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <tuple>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "module_runs.h"
 #include "working_directory.h"
 #include "write_fault.h"

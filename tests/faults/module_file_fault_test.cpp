@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <tuple>
 
-#include "core/bolt_file.h"
-#include "core/file_io.h"
-#include "core/module_state.h"
+#include "bolt_file.h"
+#include "file_io.h"
 #include "module_runs.h"
+#include "module_state.h"
 #include "object_import.h"
 #include "working_directory.h"
 #include "write_fault.h"

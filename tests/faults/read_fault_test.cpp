@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "core/bolt_file.h"
-#include "core/file_io.h"
+#include "bolt_file.h"
+#include "file_io.h"
 #include "lwob_file.h"
 #include "module_runs.h"
 #include "object_import.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "lwob_file.h"
 #include "run_program.h"
 #include "write_fault.h"

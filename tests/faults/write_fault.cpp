@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/file_io.h"
+#include "file_io.h"
 
 namespace tqfault {
 

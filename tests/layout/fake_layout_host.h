@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bolt_instance.h"
-#include "host/lw_layout.h"
-#include "host/platform_ui.h"
 #include "layout_state.h"
+#include "lw_layout.h"
+#include "platform_ui.h"
 #include "vector3.h"
 
 namespace tqtest {

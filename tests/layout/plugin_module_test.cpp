@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fake_layout_host.h"
-#include "host/lw_layout.h"
-#include "host/lw_module.h"
+#include "lw_layout.h"
+#include "lw_module.h"
 #include "test_support.h"
 
 namespace {

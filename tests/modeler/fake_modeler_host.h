@@ -15,8 +15,8 @@
 #include <variant>
 #include <vector>
 
-#include "host/lw_modeler.h"
-#include "host/lw_module.h"
+#include "lw_modeler.h"
+#include "lw_module.h"
 #include "vector3.h"
 
 namespace tqtest {

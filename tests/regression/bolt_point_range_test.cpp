@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "core/bolt_emission.h"
-#include "core/bolt_file.h"
-#include "core/bolt_generator.h"
+#include "bolt_emission.h"
+#include "bolt_file.h"
+#include "bolt_generator.h"
 
 namespace {
 

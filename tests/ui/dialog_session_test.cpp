@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "headless/platform_toolkit.h"
 #include "test_dialog.h"
-#include "ui/headless/platform_toolkit.h"
 
 namespace tq::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "ui/field_parsing.h"
+#include "field_parsing.h"
 
 namespace tq::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ui/headless/file_request_queue.h"
+#include "headless/file_request_queue.h"
 
 namespace tq::ui {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "headless/headless_toolkit.h"
 #include "test_dialog.h"
-#include "ui/headless/headless_toolkit.h"
 
 namespace tq::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/row_order.h"
+#include "row_order.h"
 
 namespace tq::ui {
 namespace {

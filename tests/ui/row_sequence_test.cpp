@@ -1,6 +1,6 @@
 // The headless lists' row tree against a plain vector doing the same edits: every position,
 // every row and every sorted insertion point must agree after each step.
-#include "ui/headless/row_sequence.h"
+#include "headless/row_sequence.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/data_exchange.h"
-#include "ui/dialog.h"
+#include "data_exchange.h"
+#include "dialog.h"
 
 namespace tq::ui::test {
 

@@ -22,8 +22,8 @@
 #include "dialogs/strike_frame_bits.h"
 #include "dialogs/strike_sequence_dialog.h"
 #include "dialogs/target_parameters_dialog.h"
-#include "ui/win32/win32_toolkit.h"
 #include "user_thread.h"
+#include "win32/win32_toolkit.h"
 
 namespace {
 

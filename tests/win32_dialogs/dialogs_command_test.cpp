@@ -11,8 +11,8 @@
 #include <string>
 
 #include "run_program.h"
-#include "tests/support/temp_folder.h"
-#include "ui/toolkit.h"
+#include "temp_folder.h"
+#include "toolkit.h"
 #include "user_thread.h"
 
 // The ids before the template that uses them.

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "ui/win32/dialog_resource.h"
+#include "win32/dialog_resource.h"
 
 namespace tqtest {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog_template.h"
+#include "dialog_template.h"
 
 namespace tqtest {
 

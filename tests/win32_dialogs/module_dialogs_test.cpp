@@ -12,15 +12,15 @@
 #include <string>
 
 // The toolkit before the template, which uses its ids.
-#include "ui/toolkit.h"
+#include "toolkit.h"
 
 #include "dialogs/assign_targets_template.h"
 #include "dialogs/target_parameters_template.h"
-#include "host/platform_ui.h"
 #include "layout_check.h"
 #include "layout_session.h"
+#include "platform_ui.h"
 #include "scene_parser.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 #include "user_thread.h"
 #include "working_directory.h"
 

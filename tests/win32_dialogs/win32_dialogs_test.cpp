@@ -23,8 +23,8 @@
 #include "dialogs/target_parameters_template.h"
 #include "fixed_text.h"
 #include "layout_check.h"
-#include "ui/win32/win32_toolkit.h"
 #include "user_thread.h"
+#include "win32/win32_toolkit.h"
 
 namespace tqtest {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialog_session.h"
+#include "headless/dialog_session.h"
 
 namespace tq::ui {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "headless_window.h"
-#include "host/platform_ui.h"
+#include "headless/headless_window.h"
+#include "platform_ui.h"
 
 namespace tq::ui {
 

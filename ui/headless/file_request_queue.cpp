@@ -1,4 +1,4 @@
-#include "file_request_queue.h"
+#include "headless/file_request_queue.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/lw_layout.h"
+#include "lw_layout.h"
 
 namespace tq::ui {
 

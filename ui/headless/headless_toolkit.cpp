@@ -1,4 +1,4 @@
-#include "headless_toolkit.h"
+#include "headless/headless_toolkit.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "headless_window.h"
-#include "ui/toolkit.h"
+#include "headless/headless_window.h"
+#include "toolkit.h"
 
 namespace tq::ui {
 

@@ -1,9 +1,9 @@
-#include "headless_window.h"
+#include "headless/headless_window.h"
 
 #include <algorithm>
 
-#include "ui/field_parsing.h"
-#include "ui/row_order.h"
+#include "field_parsing.h"
+#include "row_order.h"
 
 namespace tq::ui {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/dialog.h"
-#include "ui/dialog_window.h"
-#include "ui/headless/row_sequence.h"
+#include "dialog.h"
+#include "dialog_window.h"
+#include "headless/row_sequence.h"
 
 namespace tq::ui {
 

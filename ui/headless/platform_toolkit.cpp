@@ -1,9 +1,9 @@
-#include "platform_toolkit.h"
+#include "headless/platform_toolkit.h"
 
 #include <string>
 
-#include "dialog_session.h"
-#include "host/platform_ui.h"
+#include "headless/dialog_session.h"
+#include "platform_ui.h"
 
 namespace tq::ui {
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "headless_toolkit.h"
-#include "host/lw_module.h"
-#include "host/platform_ui.h"
+#include "headless/headless_toolkit.h"
+#include "lw_module.h"
+#include "platform_ui.h"
 
 namespace tq::ui {
 

@@ -1,4 +1,4 @@
-#include "dialog_resource.h"
+#include "win32/dialog_resource.h"
 
 #include <windows.h>
 

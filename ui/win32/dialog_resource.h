@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/dialog_template.h"
+#include "dialog_template.h"
 
 namespace tq::ui {
 

@@ -1,4 +1,4 @@
-#include "win32_toolkit.h"
+#include "win32/win32_toolkit.h"
 
 #include <windows.h>
 
@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "dialog_resource.h"
-#include "ui/dialog.h"
-#include "win32_window.h"
+#include "dialog.h"
+#include "win32/dialog_resource.h"
+#include "win32/win32_window.h"
 
 namespace tq::ui {
 

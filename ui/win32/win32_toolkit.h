@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "ui/toolkit.h"
+#include "toolkit.h"
 
 namespace tq::ui {
 

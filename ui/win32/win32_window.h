@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "ui/dialog_template.h"
-#include "ui/dialog_window.h"
+#include "dialog_template.h"
+#include "dialog_window.h"
 
 namespace tq::ui {
 

@@ -11,7 +11,7 @@
 #include "bolt_file.h"
 #include "file_io.h"
 #include "lwob_file.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 
 #ifndef TQ_HOST_BIN
 #error "TQ_HOST_BIN must name the thunderquill program"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "lwob_file.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 
 #ifndef TQ_THUNDERQUILL
 #error "TQ_THUNDERQUILL must name the thunderquill program"

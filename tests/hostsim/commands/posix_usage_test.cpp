@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/file_io.h"
-#include "tests/support/temp_folder.h"
+#include "file_io.h"
+#include "temp_folder.h"
 
 #ifndef TQ_THUNDERQUILL
 #error "TQ_THUNDERQUILL must name the thunderquill program"

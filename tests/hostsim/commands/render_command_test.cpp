@@ -21,12 +21,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "folder_lock.h"
+#include "iff_bytes.h"
 #include "lwob_file.h"
 #include "run_program.h"
-#include "tests/support/iff_bytes.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 
 #ifndef TQ_THUNDERQUILL
 #error "TQ_THUNDERQUILL must name the thunderquill program"

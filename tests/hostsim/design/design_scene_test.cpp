@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/file_io.h"
 #include "design_scene.h"
+#include "file_io.h"
 #include "lwob_file.h"
 #include "run_program.h"
 #include "temp_folder.h"

@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/file_io.h"
 #include "design_server.h"
+#include "file_io.h"
 #include "lwob_file.h"
 #include "modeler_host.h"
 #include "run_program.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bolt_census.h"
+#include "iff_bytes.h"
 #include "lwob_file.h"
-#include "tests/support/iff_bytes.h"
 
 namespace {
 

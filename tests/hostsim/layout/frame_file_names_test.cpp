@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "frame_file_listing.h"
 #include "frame_file_names.h"
 #include "stale_frame_files.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 
 namespace tqtest {
 namespace {

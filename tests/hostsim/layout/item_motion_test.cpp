@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "core/matrix4x3.h"
 #include "item_motion.h"
 #include "item_placement.h"
+#include "matrix4x3.h"
 
 namespace tqtest {
 namespace {

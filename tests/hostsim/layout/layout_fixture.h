@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "layout_session.h"
 #include "lwob_file.h"
 #include "scene_parser.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 #include "working_directory.h"
 
 #ifndef TQ_MODULE_DIR

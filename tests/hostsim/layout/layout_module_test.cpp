@@ -10,10 +10,10 @@
 #include <tuple>
 
 #include "bolt_census.h"
-#include "core/bolt_file.h"
+#include "bolt_file.h"
+#include "iff_bytes.h"
 #include "layout_fixture.h"
 #include "scene_writer.h"
-#include "tests/support/iff_bytes.h"
 
 namespace tqtest {
 namespace {

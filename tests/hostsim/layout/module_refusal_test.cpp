@@ -2,9 +2,9 @@
 // library, without descriptor, with a wrong sync word, without the handler server.
 #include <gtest/gtest.h>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "layout_session.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 
 #ifndef TQ_FAKE_MODULE_DIR
 #error "TQ_FAKE_MODULE_DIR must name the folder of the fake modules"

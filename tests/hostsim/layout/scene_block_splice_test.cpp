@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "scene_block_splice.h"
 #include "scene_parser.h"
 #include "scene_writer.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "block_checks.h"
-#include "core/file_io.h"
-#include "core/surface_bounds.h"
+#include "file_io.h"
 #include "frame_range_checks.h"
+#include "iff_bytes.h"
 #include "scene_parser.h"
+#include "surface_bounds.h"
 #include "surface_checks.h"
-#include "tests/support/iff_bytes.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 
 namespace tqtest {
 namespace {

@@ -1,7 +1,7 @@
 // careless_md.p: a Modeler plug-in that breaks the rules a real host survives: its command
 // adds a point and returns without ending its mesh edit, and never destroys its panel.
-#include "host/lw_modeler.h"
-#include "host/lw_module.h"
+#include "lw_modeler.h"
+#include "lw_module.h"
 
 namespace {
 

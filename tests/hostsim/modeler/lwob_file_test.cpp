@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/file_io.h"
+#include "file_io.h"
 
 namespace tqhost {
 namespace {

@@ -12,7 +12,7 @@
 #include "bolt_file.h"
 #include "modeler_host.h"
 #include "module_loader.h"
-#include "tests/support/temp_folder.h"
+#include "temp_folder.h"
 #include "working_directory.h"
 
 #ifndef TQ_MODULE_DIR

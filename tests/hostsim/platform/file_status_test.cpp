@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "temp_folder.h"
 
 namespace tqhost {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "temp_folder.h"
 
 namespace tqhost {

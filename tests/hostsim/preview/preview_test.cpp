@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
+#include "file_io.h"
 #include "run_program.h"
 #include "temp_folder.h"
 

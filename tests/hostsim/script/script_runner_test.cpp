@@ -9,11 +9,11 @@
 #include "bolt_instance.h"
 #include "dialog_script_runner.h"
 #include "dialogs/assign_targets_dialog.h"
+#include "headless/dialog_session.h"
+#include "headless/headless_toolkit.h"
 #include "layout_host.h"
 #include "layout_module.h"
 #include "layout_state.h"
-#include "ui/headless/dialog_session.h"
-#include "ui/headless/headless_toolkit.h"
 
 namespace tqhost {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "fake_export.h"
-#include "host/lw_module.h"
+#include "lw_module.h"
 
 namespace {
 void* Startup() {

@@ -1,6 +1,6 @@
 // A valid module without the replacement handler server: it offers only an interface.
 #include "fake_export.h"
-#include "host/lw_module.h"
+#include "lw_module.h"
 
 namespace {
 int state = 0;
