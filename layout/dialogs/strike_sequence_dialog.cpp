@@ -5,7 +5,7 @@
 
 #include "data_exchange.h"
 #include "dialogs/format_display_number.h"
-#include "dialogs/frame_range_dialog.h"
+#include "dialogs/specify_range_dialog.h"
 #include "dialogs/strike_envelope.h"
 #include "dialogs/strike_frame_bits.h"
 #include "dialogs/strike_sequence_template.h"

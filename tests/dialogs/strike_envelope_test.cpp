@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "dialog_test_host.h"
-#include "dialogs/frame_range_template.h"
+#include "dialogs/specify_range_template.h"
 #include "dialogs/strike_envelope.h"
 #include "dialogs/strike_frame_bits.h"
 #include "dialogs/strike_sequence_dialog.h"

@@ -1,7 +1,7 @@
-#include "dialogs/frame_range_dialog.h"
+#include "dialogs/specify_range_dialog.h"
 
 #include "data_exchange.h"
-#include "dialogs/frame_range_template.h"
+#include "dialogs/specify_range_template.h"
 
 namespace tq {
 
