@@ -10,7 +10,6 @@
 #include "edited_scene_file.h"
 #include "interface_options.h"
 #include "layout_session.h"
-#include "make_folders.h"
 #include "platform_ui.h"
 #include "scene_parser.h"
 #include "working_directory.h"
@@ -67,8 +66,7 @@ int RunDialogsCommand(int argc, char** argv) {
   if (!session->openInterface(object, error)) return Fail(1, error);
   session->saveScene();
   session.reset();  // shutdown writes default.tqo
-  if (!MakeParentFolders(out, error) || !SaveEditedScene(out, original, scene, object, error))
-    return Fail(1, error);
+  if (!SaveEditedScene(out, original, scene, object, error)) return Fail(1, error);
   std::printf("saved %s\n", shownOut.c_str());
   return 0;
 #endif

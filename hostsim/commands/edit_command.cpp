@@ -15,7 +15,6 @@
 #include "edited_scene_file.h"
 #include "interface_options.h"
 #include "layout_session.h"
-#include "make_folders.h"
 #include "scene_parser.h"
 #include "scene_warnings.h"
 #include "working_directory.h"
@@ -159,8 +158,7 @@ int RunEditCommand(int argc, char** argv) {
     session->saveScene();
     session.reset();  // shutdown writes default.tqo
   }
-  if (!MakeParentFolders(out, error) || !SaveEditedScene(out, original, scene, object, error))
-    return Fail(1, error);
+  if (!SaveEditedScene(out, original, scene, object, error)) return Fail(1, error);
   std::printf("saved %s\n", shownOut.c_str());
   return 0;
 }

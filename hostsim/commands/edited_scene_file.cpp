@@ -1,12 +1,14 @@
 #include "edited_scene_file.h"
 
 #include "file_io.h"
+#include "make_folders.h"
 #include "scene_block_splice.h"
 
 namespace tqhost {
 
 bool SaveEditedScene(const std::string& path, std::string_view original, const Scene& scene,
                      LWItemID object, std::string& error) {
+  if (!MakeParentFolders(path, error)) return false;
   std::string text;
   if (!SpliceHandlerBlock(original, scene, object, text, error)) {
     error = path + ": not saved: " + error;

@@ -1,6 +1,6 @@
 // SaveEditedScene: writes a scene after one object's interface was used (edit, dialogs): the
 // file read, with only that object's handler block rewritten (SpliceHandlerBlock), replacing
-// what stood at path only once the whole file is written.
+// what stood at path only once the whole file is written; missing folders on the way are made.
 #pragma once
 
 #include <string>
