@@ -77,7 +77,9 @@ TEST(FrameFileListing, GivesEachFrameFileOfTheStemsWithItsFrame) {
             [](const auto& a, const auto& b) { return a.name < b.name; });
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0].name, "Cloud.0001.lwo");
-  EXPECT_EQ(files[0].path, folder.file("Cloud.0001.lwo"));
+  // Compared as paths: Windows joins with either separator.
+  EXPECT_EQ(std::filesystem::path(files[0].path),
+            std::filesystem::path(folder.file("Cloud.0001.lwo")));
   EXPECT_EQ(files[0].stem, 0u);
   EXPECT_EQ(files[0].frame, 1);
   EXPECT_EQ(files[1].name, "Rain.00012.lwo");
