@@ -4,8 +4,8 @@
 # reports and the bolt designer's requests), cpp-httplib (the bolt designer's server), clang
 # for the fuzzers, valgrind, Node.js with the npm packages the build and tests use (three.js
 # for the designer's page, an independent object file reader, a browser driver), Chromium for
-# the page tests, help2man for the manual pages and dpkg-dev for the .deb archive. Skips what
-# is already there; run as root or with sudo.
+# the page tests, help2man for the manual pages, dpkg-dev for the .deb archive and lintian to
+# check it. Skips what is already there; run as root or with sudo.
 #
 # With --tool, only what the tool preset (the program and both modules, no tests, benchmarks or
 # designer) needs: CMake, make, the compiler and the two header-only libraries.
@@ -23,7 +23,8 @@ if [ $tool_only -eq 1 ]; then
   packages=(cmake g++ make libcli11-dev nlohmann-json3-dev)
 else
   packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang-14
-    libclang-rt-14-dev valgrind chromium imagemagick help2man man-db dpkg-dev libcpp-httplib-dev)
+    libclang-rt-14-dev valgrind chromium imagemagick help2man man-db dpkg-dev libcpp-httplib-dev
+    lintian)
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
   command -v python3 >/dev/null 2>&1 || packages+=(python3)

@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and uses it as a user would: the program finds its
 # modules in the install layout, renders the installed example in a folder of the user's, and
-# its manual pages open with man. Run by ctest with BUILD, WORK and MAN_PAGES (ON or OFF) set.
+# its manual pages open with man, with a line for each usage and the other pages named. Run
+# by ctest with BUILD, WORK and MAN_PAGES (ON or OFF) set.
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
@@ -56,10 +57,25 @@ if(NOT EXISTS ${WORK}/user/fork.lwo)
 endif()
 
 if(MAN_PAGES)
+  # Gzipped, as Debian installs pages; each names the others and the format documents.
   foreach(page thunderquill thunderquill-render thunderquill-bolt)
+    if(NOT EXISTS ${prefix}/share/man/man1/${page}.1.gz)
+      message(FATAL_ERROR "the install has no share/man/man1/${page}.1.gz")
+    endif()
     run(0 ${CMAKE_COMMAND} -E env MANPATH=${prefix}/share/man MANWIDTH=100
           man -P cat ${page})
     expect_in("${output}" "${page}")
+    expect_in("${output}" "SEE ALSO")
+    expect_in("${output}" "scene-format.md")
+    set(text_${page} "${output}")
   endforeach()
-  expect_in("${output}" "--points")
+  expect_in("${text_thunderquill-bolt}" "--points")
+  expect_in("${text_thunderquill-bolt}" "thunderquill(1),")
+  # Each usage line of the help is a line of its own.
+  expect_in("${text_thunderquill}" "SYNOPSIS
+       thunderquill [--modules DIR] COMMAND [ARGS]
+       thunderquill help [COMMAND]
+       thunderquill --version
+")
+  expect_in("${text_thunderquill}" "thunderquill-render(1)")
 endif()
