@@ -24,8 +24,5 @@ add_custom_target(wine_prefix ALL DEPENDS ${CMAKE_BINARY_DIR}/wine-prefix.stamp)
 
 # Under Wine a test program takes a second or more to start, longer on a busy machine, so
 # listing its tests gets a minute instead of GoogleTest's five seconds (a call that gives
-# its own DISCOVERY_TIMEOUT keeps it). The module's command of the same name stays
-# reachable with a leading underscore.
-function(gtest_discover_tests target)
-  _gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 ${ARGN})
-endfunction()
+# its own DISCOVERY_TIMEOUT keeps it; tests/CMakeLists.txt passes this on).
+set(TQ_TEST_DISCOVERY DISCOVERY_TIMEOUT 60)

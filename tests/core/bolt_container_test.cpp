@@ -4,6 +4,7 @@
 
 #include "bolt.h"
 #include "hand_built_bolt.h"
+#include "param_name.h"
 
 namespace tq {
 namespace {
@@ -67,7 +68,10 @@ TEST_P(NthTest, FollowsNextKTimes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NthTest,
                          testing::Values(NthCase{0, 0}, NthCase{-3, 0}, NthCase{1, 1},
-                                         NthCase{3, 3}, NthCase{4, -1}, NthCase{100, -1}));
+                                         NthCase{3, 3}, NthCase{4, -1}, NthCase{100, -1}),
+                         [](const testing::TestParamInfo<NthCase>& test) {
+                           return "K" + tqtest::ParamName(test.param.k);
+                         });
 
 TEST(Bolt, CountNodesIncludesEveryLevelOfBranches) {
   BoltPtr bolt = NewRootBolt();

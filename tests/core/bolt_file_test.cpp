@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bolt_file.h"
+#include "param_name.h"
 #include "temp_folder.h"
 #include "text_scanner.h"
 
@@ -110,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{1234567, "1.23457e+06"}, FormatCase{999999.5, "1e+06"},
                     FormatCase{-2.5, "-2.5"}, FormatCase{0.0, "0"}, FormatCase{-0.0, "-0"},
                     FormatCase{100, "100"}, FormatCase{1e-300, "1e-300"},
-                    FormatCase{1.5e300, "1.5e+300"}));
+                    FormatCase{1.5e300, "1.5e+300"}),
+    [](const testing::TestParamInfo<FormatCase>& test) {
+      return tqtest::ParamName(test.param.text);
+    });
 
 TEST(BoltFileWrite, RealsComeBackRoundedToSixDigits) {
   BoltParameters r;
@@ -231,7 +235,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegerTokens,
                                          IntegerCase{"2147483647", 2147483647},
                                          IntegerCase{"-2147483648", -2147483647 - 1},
                                          // Beyond 32 bits the value saturates.
-                                         IntegerCase{"99999999999", 2147483647}));
+                                         IntegerCase{"99999999999", 2147483647}),
+                         [](const testing::TestParamInfo<IntegerCase>& test) {
+                           return tqtest::ParamName(test.param.token);
+                         });
 
 TEST(BoltFileRead, TheCountTakesBasePrefixesToo) {
   BoltParameters r;
@@ -257,7 +264,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForeignHeader,
                          testing::Values("thunderquill_object_file", "THUNDERQUILL_OBJECT_FILE",
                                          "Thunderquill_object_File", "Thunderquill_Object_File2",
                                          "Thunderquill_Object_File;", "Thunderquill_Object_Fil",
-                                         "xThunderquill_Object_File", "1", ""));
+                                         "xThunderquill_Object_File", "1", ""),
+                         [](const testing::TestParamInfo<const char*>& test) {
+                           return tqtest::ParamName(test.param);
+                         });
 
 TEST(BoltFileRead, AnEmptyTextIsForeign) {
   BoltParameters r = Before();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bolt_generator.h"
+#include "param_name.h"
 
 namespace tq {
 namespace {
@@ -162,7 +163,11 @@ TEST_P(TenUnitSegment, FourBranchesHangFromNodesOneToTen) {
 INSTANTIATE_TEST_SUITE_P(Seeds, TenUnitSegment,
                          testing::Values(SeedPair{1, 1}, SeedPair{7, 11}, SeedPair{0, 0},
                                          SeedPair{-5, 3}, SeedPair{123456, -1},
-                                         SeedPair{2147483647, 2147483647}));
+                                         SeedPair{2147483647, 2147483647}),
+                         [](const testing::TestParamInfo<SeedPair>& test) {
+                           return "Bolt" + tqtest::ParamName(test.param.boltSeed) + "Branch" +
+                                  tqtest::ParamName(test.param.branchSeed);
+                         });
 
 struct LengthCase {
   double length;
@@ -194,7 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // Below the least segment length, or not a number: taken as 0.00001.
                     LengthCase{1e-4, 0.0, 0.3, 17}, LengthCase{1e-4, -1.0, 0.3, 17},
                     LengthCase{1e-4, 1e-9, 0.3, 17}, LengthCase{1e-4, kNaN, 0.3, 17},
-                    LengthCase{1e-4, 2e-5, 0.3, 9}));
+                    LengthCase{1e-4, 2e-5, 0.3, 9}),
+    [](const testing::TestParamInfo<LengthCase>& test) {
+      using tqtest::ParamName;
+      return "Length" + ParamName(test.param.length) + "SegLen" + ParamName(test.param.segLen) +
+             "Twist" + ParamName(test.param.twist);
+    });
 
 struct LevelCase {
   double segLen;
@@ -218,7 +228,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelModeDepth,
                          testing::Values(LevelCase{2.5, 9}, LevelCase{2.4, 5}, LevelCase{0.4, 2},
                                          LevelCase{1.5, 5}, LevelCase{0.0, 2}, LevelCase{-0.6, 2},
                                          LevelCase{-7.0, 2}, LevelCase{kNaN, 2},
-                                         LevelCase{4.0, 17}));
+                                         LevelCase{4.0, 17}),
+                         [](const testing::TestParamInfo<LevelCase>& test) {
+                           return "SegLen" + tqtest::ParamName(test.param.segLen);
+                         });
 
 // ---------------------------------------------------------------------------------------
 // Branch budget
@@ -271,7 +284,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SmallBudget,
                                          BudgetCase{7, 3, 3},   // 6 pieces: g = 3
                                          BudgetCase{7, 0, 0},   // none wanted
                                          BudgetCase{7, -2, 0},  // negative wanted
-                                         BudgetCase{2, 1, 0}, BudgetCase{1, 5, 0}));
+                                         BudgetCase{2, 1, 0}, BudgetCase{1, 5, 0}),
+                         [](const testing::TestParamInfo<BudgetCase>& test) {
+                           return "Points" + tqtest::ParamName(test.param.controlPoints) +
+                                  "Branches" + tqtest::ParamName(test.param.branches);
+                         });
 
 // ---------------------------------------------------------------------------------------
 // Seeds and draws
@@ -543,7 +560,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // Seed 0: no reseed, the draws continue from state 1.
                     PickCase{1, 2, 0, {0}, 1103527590u},
                     // Negative seed: one advance without reseeding, then the pick.
-                    PickCase{1, 2, -8, {0}, 2524885223u}));
+                    PickCase{1, 2, -8, {0}, 2524885223u}),
+    [](const testing::TestParamInfo<PickCase>& test) {
+      using tqtest::ParamName;
+      return "Pick" + ParamName(test.param.k) + "Of" + ParamName(test.param.n) + "Seed" +
+             ParamName(test.param.seed);
+    });
 
 // ---------------------------------------------------------------------------------------
 // Node limit and degenerate input

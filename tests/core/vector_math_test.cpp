@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "matrix4x3.h"
+#include "param_name.h"
 #include "vector3.h"
 
 namespace tq {
@@ -78,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                     PerpendicularCase{{3, 4, 5}, {-4, 3, 0}, {false, false, false}},
                     PerpendicularCase{{0, 0, 0}, {0, 0, 0}, {false, false, false}},
                     // -0.0 counts as zero, so the scan moves on to z; p[z] = -(-0.0).
-                    PerpendicularCase{{-0.0, -0.0, 3}, {3, 0, 0}, {false, false, false}}));
+                    PerpendicularCase{{-0.0, -0.0, 3}, {3, 0, 0}, {false, false, false}}),
+    [](const testing::TestParamInfo<PerpendicularCase>& test) {
+      const Vector3& v = test.param.v;
+      using tqtest::ParamName;
+      return ParamName(v.x) + "_" + ParamName(v.y) + "_" + ParamName(v.z);
+    });
 
 TEST(MatrixMath, IdentityAndFill) {
   Matrix4x3 a = Sample();
