@@ -331,4 +331,18 @@ std::string SurfaceChunkName(std::string_view chunk) {
   return std::string(chunk.substr(0, chunk.find('\0')));
 }
 
+std::vector<SurfaceSubChunk> SurfaceSubChunks(std::string_view chunk) {
+  std::vector<SurfaceSubChunk> found;
+  std::size_t at = chunk.find('\0');
+  if (at == std::string_view::npos) return found;
+  at += 1 + (at + 1) % 2;
+  while (at + 6 <= chunk.size()) {
+    const std::size_t length = GetU16(chunk, at + 4);
+    if (length > chunk.size() - at - 6) break;
+    found.push_back({chunk.substr(at, 4), chunk.substr(at + 6, length)});
+    at += 6 + length + length % 2;
+  }
+  return found;
+}
+
 }  // namespace tqhost

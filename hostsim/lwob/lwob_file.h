@@ -138,4 +138,14 @@ std::string MinimalSurfaceChunk(const std::string& name);
 // The surface name at the start of a SURF chunk's data (up to the first zero byte).
 std::string SurfaceChunkName(std::string_view chunk);
 
+// One sub-chunk of a SURF chunk's description: a four-character id and its data.
+struct SurfaceSubChunk {
+  std::string_view id;
+  std::string_view data;
+};
+// The sub-chunks after the name (the name, its zero byte, padded to even), each a
+// four-character id, a 16-bit length and the data, padded to even; they end where the chunk
+// ends or before the first one that runs past it. None without a zero byte ending the name.
+std::vector<SurfaceSubChunk> SurfaceSubChunks(std::string_view chunk);
+
 }  // namespace tqhost

@@ -8,25 +8,12 @@
 namespace tqhost {
 
 std::string SurfaceColor(std::string_view chunk) {
-  // The name, its zero byte and a pad byte to an even length, then sub-chunks of a
-  // four-character id, a 16-bit length and the data (padded to even).
-  std::size_t at = chunk.find('\0');
-  if (at == std::string_view::npos) return {};
-  at += 1;
-  if (at % 2) at += 1;
-  while (at + 6 <= chunk.size()) {
-    const std::string_view id = chunk.substr(at, 4);
-    const std::size_t len =
-        (std::size_t(std::uint8_t(chunk[at + 4])) << 8) | std::uint8_t(chunk[at + 5]);
-    at += 6;
-    if (len > chunk.size() - at) return {};
-    if (id == "COLR" && len >= 3) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "#%02x%02x%02x", unsigned(std::uint8_t(chunk[at])),
-                    unsigned(std::uint8_t(chunk[at + 1])), unsigned(std::uint8_t(chunk[at + 2])));
-      return buf;
-    }
-    at += len + (len % 2);
+  for (const SurfaceSubChunk& sub : SurfaceSubChunks(chunk)) {
+    if (sub.id != "COLR" || sub.data.size() < 3) continue;
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", unsigned(std::uint8_t(sub.data[0])),
+                  unsigned(std::uint8_t(sub.data[1])), unsigned(std::uint8_t(sub.data[2])));
+    return buf;
   }
   return {};
 }

@@ -304,6 +304,28 @@ TEST(LwobRead, NoByteChangeMakesItReadOutsideTheFile) {
   }
 }
 
+TEST(SurfaceSubChunks, TheDescriptionAfterTheName) {
+  using Subs = std::vector<std::pair<std::string, std::string>>;
+  auto subs = [](std::string_view chunk) {
+    Subs out;
+    for (const SurfaceSubChunk& s : SurfaceSubChunks(chunk)) out.emplace_back(s.id, s.data);
+    return out;
+  };
+  const std::string odd("Odd\0COLR\0\x04\x01\x02\x03\0", 14);  // "Odd\0" is even
+  EXPECT_EQ(subs(odd), (Subs{{"COLR", std::string("\x01\x02\x03\0", 4)}}));
+  // "Bolt\0" takes a pad byte; an odd sub-chunk takes one too.
+  const std::string two("Bolt\0\0LUMI\0\x01\x80\0FLAG\0\x02\0\x04", 22);
+  EXPECT_EQ(subs(two), (Subs{{"LUMI", "\x80"}, {"FLAG", std::string("\0\x04", 2)}}));
+  // One that runs past the chunk ends them; so does a header cut off.
+  EXPECT_EQ(subs(std::string("X\0LUMI\0\x02\x01\x02"
+                             "COLR\0\x09\x01",
+                             17)),
+            (Subs{{"LUMI", "\x01\x02"}}));
+  EXPECT_EQ(subs(std::string("X\0LUMI", 6)), Subs{});
+  EXPECT_EQ(subs(MinimalSurfaceChunk("Default")), Subs{});
+  EXPECT_EQ(subs("no terminating zero"), Subs{});
+}
+
 }  // namespace
 }  // namespace tqhost
 
