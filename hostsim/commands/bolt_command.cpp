@@ -6,6 +6,8 @@
 
 #include "command_failure.h"
 #include "commands.h"
+#include "file_io.h"
+#include "gltf_object.h"
 #include "lwob_file.h"
 #include "make_folders.h"
 #include "mesh_lwob.h"
@@ -23,7 +25,7 @@ namespace {
 const char kBoltHelpHead[] =
     "usage: thunderquill bolt (--points \"x y z, x y z, ...\" | --select FILE.lwo[:LIST])\n"
     "                         [--set \"LABEL=VALUE\" ...] [--cancel] [--workdir DIR]\n"
-    "                         --out OUT.lwo\n"
+    "                         --out OUT.lwo|OUT.glb|OUT.gltf\n"
     "\n"
     "Runs the Modeler module's Thunderquill command (zarqi_md.p in the module folder) the way\n"
     "Modeler runs it: on a mesh of the given points, all selected, in the order given (the\n"
@@ -73,10 +75,13 @@ std::vector<OptionRow> OptionTable(BoltOptions& o, std::vector<std::string>& set
        "default.tqo there when it starts and writes it when it shuts down,\n"
        "so a later run sees the settings and seeds of this one"},
       {"--out", "OUT.lwo", &o.out,
-       "the LWOB file to write: the given points and everything the\n"
-       "command added (a run the command discards adds nothing). LWOB has\n"
-       "no curve type, so curves (\"Make Curve=1\") are written as\n"
-       "polygons through their points."},
+       "the file to write: the given points and everything the\n"
+       "command added (a run the command discards adds nothing). An LWOB\n"
+       "file, or glTF 2.0 when the name ends in .glb (binary) or .gltf\n"
+       "(text, the buffer inside): lines and curves as lines, tubes as\n"
+       "triangles with normals, z negated for glTF's right-handed axes.\n"
+       "LWOB has no curve type, so curves (\"Make Curve=1\") are written\n"
+       "there as polygons through their points."},
   };
 }
 
@@ -159,11 +164,13 @@ int RunBoltCommand(int argc, char** argv) {
 
   LwobObject object;
   if (!MeshToLwob(host.mesh(), object, error)) return Fail(2, error);
-  if (!MakeParentFolders(out, error) || !WriteLwobFile(out, object, error)) return Fail(1, error);
   const Mesh& mesh = host.mesh();
-  std::printf("%s: %zu points, %zu polygons, %zu quads, %zu curves (written as polygons)\n",
+  if (!MakeParentFolders(out, error) || !WriteObjectFile(out, object, CurvePolygons(mesh), error))
+    return Fail(1, error);
+  std::printf("%s: %zu points, %zu polygons, %zu quads, %zu curves (written as %s)\n",
               o.out.c_str(), mesh.points.size(), mesh.count(PolygonKind::Face),
-              mesh.count(PolygonKind::Quad), mesh.count(PolygonKind::Curve));
+              mesh.count(PolygonKind::Quad), mesh.count(PolygonKind::Curve),
+              GltfFormOf(out) ? "lines" : "polygons");
   return host.messages().messages().empty() ? 0 : 3;
 }
 

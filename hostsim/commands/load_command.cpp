@@ -8,6 +8,7 @@
 #include "command_failure.h"
 #include "commands.h"
 #include "file_io.h"
+#include "gltf_object.h"
 #include "lwob_file.h"
 #include "make_folders.h"
 #include "mesh_lwob.h"
@@ -22,11 +23,11 @@ namespace tqhost {
 namespace {
 
 const char kLoadHelpHead[] =
-    "usage: thunderquill load FILE.tqo [--workdir DIR] --out OUT.lwo\n"
+    "usage: thunderquill load FILE.tqo [--workdir DIR] --out OUT.lwo|OUT.glb|OUT.gltf\n"
     "\n"
     "Runs the Modeler module's Thunderquill object loader (zarqi_md.p in the module folder)\n"
     "on a bolt object file: the loader rebuilds the bolt from the control points, settings\n"
-    "and seeds in the file and hands it to the host, which writes it as an LWOB file.\n"
+    "and seeds in the file and hands it to the host, which writes it as an object file.\n"
     "\n";
 
 const char kLoadHelpTail[] =
@@ -49,8 +50,12 @@ int RunLoadCommand(int argc, char** argv) {
        "default.tqo there when it starts and writes it when it shuts down,\n"
        "and a loaded file becomes those defaults"},
       {"--out", "OUT.lwo", &outName,
-       "the LWOB file to write. LWOB has no curve type, so the curves of a\n"
-       "file with MakeCurve set are written as polygons through their points."},
+       "the file to write: LWOB, or glTF 2.0 when the name ends in .glb\n"
+       "(binary) or .gltf (text, the buffer inside), with lines and curves\n"
+       "as lines, tubes as triangles with normals, z negated for glTF's\n"
+       "right-handed axes. LWOB has no curve type, so the curves of a file\n"
+       "with MakeCurve set are written there as polygons through their\n"
+       "points."},
   };
   args.declare(rows);
   if (const int code = args.read(argc, argv)) return StoppedStatus(code);
@@ -106,10 +111,12 @@ int RunLoadCommand(int argc, char** argv) {
 
   LwobObject object;
   if (!MeshToLwob(import.mesh(), object, error)) return Fail(2, error);
-  if (!MakeParentFolders(out, error) || !WriteLwobFile(out, object, error)) return Fail(1, error);
   const Mesh& mesh = import.mesh();
-  std::printf("%s: %zu points, %zu polygons, %zu curves (written as polygons)\n", outName.c_str(),
-              mesh.points.size(), mesh.count(PolygonKind::Face), mesh.count(PolygonKind::Curve));
+  if (!MakeParentFolders(out, error) || !WriteObjectFile(out, object, CurvePolygons(mesh), error))
+    return Fail(1, error);
+  std::printf("%s: %zu points, %zu polygons, %zu curves (written as %s)\n", outName.c_str(),
+              mesh.points.size(), mesh.count(PolygonKind::Face), mesh.count(PolygonKind::Curve),
+              GltfFormOf(out) ? "lines" : "polygons");
   return 0;
 }
 

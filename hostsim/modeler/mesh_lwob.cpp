@@ -39,6 +39,13 @@ bool MeshToLwob(const Mesh& mesh, LwobObject& object, std::string& error) {
   return true;
 }
 
+std::vector<bool> CurvePolygons(const Mesh& mesh) {
+  std::vector<bool> curves;
+  curves.reserve(mesh.polygons.size());
+  for (const MeshPolygon& poly : mesh.polygons) curves.push_back(poly.kind == PolygonKind::Curve);
+  return curves;
+}
+
 Mesh LwobToMesh(const LwobObject& object, bool selected) {
   Mesh mesh;
   mesh.points.resize(object.pointCount());

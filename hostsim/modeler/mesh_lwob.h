@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lwob_file.h"
 #include "modeler_mesh.h"
@@ -16,6 +17,10 @@ inline constexpr const char* kDefaultSurfaceName = "Default";
 // False with a message when the mesh cannot be numbered in 16 bits (more than 65536 points)
 // or has more surfaces than a polygon record can number.
 bool MeshToLwob(const Mesh& mesh, LwobObject& object, std::string& error);
+
+// Whether each polygon of the object MeshToLwob makes is a curve, in its order: the object
+// file cannot say so, a glTF file can.
+std::vector<bool> CurvePolygons(const Mesh& mesh);
 
 // The object's points (all with the given selection), its polygons as faces on their named
 // surfaces, and its SURF chunks by the names they start with.
