@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export DEBIAN_FRONTEND=noninteractive
-packages=(cmake libgtest-dev libcli11-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
+packages=(cmake libgtest-dev libcli11-dev nlohmann-json3-dev libtinygltf-dev g++-mingw-w64-i686
+  g++-mingw-w64-x86-64 wine wine64
   wine32:i386 fonts-wine xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
