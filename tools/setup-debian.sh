@@ -4,9 +4,9 @@
 # reports and the bolt designer's requests), tinygltf (its glTF files), cpp-httplib (the bolt
 # designer's server), clang for the fuzzers, valgrind, Node.js with the npm packages the build
 # and tests use (three.js for the designer's page, an independent object file reader, the
-# Khronos glTF validator, a browser driver), Chromium for the page tests, help2man for the
-# manual pages, dpkg-dev for the .deb archive and lintian to check it. Skips what is already
-# there; run as root or with sudo.
+# Khronos glTF validator, a browser driver), Chromium for the page tests, Blender with numpy
+# for the glTF import test, help2man for the manual pages, dpkg-dev for the .deb archive and
+# lintian to check it. Skips what is already there; run as root or with sudo.
 #
 # With --tool, only what the tool preset (the program and both modules, no tests, benchmarks or
 # designer) needs: CMake, make, the compiler and the three header-only libraries.
@@ -24,8 +24,8 @@ if [ $tool_only -eq 1 ]; then
   packages=(cmake g++ make libcli11-dev nlohmann-json3-dev libtinygltf-dev)
 else
   packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-    libtinygltf-dev clang-14 libclang-rt-14-dev valgrind chromium imagemagick help2man man-db
-    dpkg-dev libcpp-httplib-dev lintian)
+    libtinygltf-dev clang-14 libclang-rt-14-dev valgrind chromium blender python3-numpy
+    imagemagick help2man man-db dpkg-dev libcpp-httplib-dev lintian)
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
   command -v python3 >/dev/null 2>&1 || packages+=(python3)
