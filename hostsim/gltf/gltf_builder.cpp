@@ -54,8 +54,8 @@ std::vector<float> GltfPositions(const LwobObject& object) {
   return out;
 }
 
-// A face as a fan from its first point, each triangle wound the other way; its area vector,
-// from the converted positions, goes to each of its points.
+// A face as a fan from its first point, each triangle wound the other way; its area vector
+// (doubled), from the converted positions, goes to each of its points.
 void AddFace(std::span<const std::uint16_t> v, const std::vector<float>& p, SurfacePart& part,
              std::vector<double>& normalSums) {
   auto at = [&](std::uint16_t i, int k) { return double(p[3 * std::size_t(i) + k]); };
@@ -225,6 +225,14 @@ bool GltfBuilder::addObjectMesh(const LwobObject& object, const std::vector<bool
     return false;
   }
   if (object.polygons.empty()) return true;
+  // JSON has no number for the bounds of a point that is not finite.
+  const auto bad = std::find_if(object.points.begin(), object.points.end(),
+                                [](float c) { return !std::isfinite(c); });
+  if (bad != object.points.end()) {
+    error = "point " + std::to_string((bad - object.points.begin()) / 3) +
+            " has a coordinate that is not a finite number";
+    return false;
+  }
   const std::vector<float> positions = GltfPositions(object);
   MeshParts parts;
   if (!SortPolygons(object, curves, positions, parts, error)) return false;

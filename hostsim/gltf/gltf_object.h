@@ -33,8 +33,8 @@ enum class GltfForm { Binary, Text };  // .glb; .gltf with the buffer embedded i
 std::optional<GltfForm> GltfFormOf(std::string_view path);
 
 // The glTF bytes of the object, its node and mesh named name. False with a message when
-// curves is neither empty nor one flag per polygon, or a polygon uses a point the object
-// lacks.
+// curves is neither empty nor one flag per polygon, a polygon uses a point the object lacks,
+// or a coordinate is not a finite number.
 bool ObjectToGltf(const LwobObject& object, const std::vector<bool>& curves,
                   const std::string& name, GltfForm form, std::string& bytes, std::string& error);
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "gltf_object.h"
 #include "gltf_read_back.h"
@@ -323,6 +324,10 @@ TEST(GltfObject, RefusesWhatItCannotConvert) {
   LwobObject o = Asymmetric();
   EXPECT_FALSE(ObjectToGltf(o, {true}, "bolt", GltfForm::Binary, bytes, error));
   EXPECT_NE(error.find("curve flags"), std::string::npos) << error;
+  LwobObject infinite = o;
+  infinite.points[4] = std::numeric_limits<float>::infinity();
+  EXPECT_FALSE(ObjectToGltf(infinite, {}, "bolt", GltfForm::Binary, bytes, error));
+  EXPECT_NE(error.find("point 1 "), std::string::npos) << error;
   o.addPolygon({0, 9});
   EXPECT_FALSE(ObjectToGltf(o, {}, "bolt", GltfForm::Binary, bytes, error));
   EXPECT_NE(error.find("polygon 3"), std::string::npos) << error;
