@@ -115,11 +115,9 @@ class FrameAnimation {
   int output(bool before, bool after) {
     int& made = outputs_[std::size_t(before) * 2 + std::size_t(after)];
     if (made >= 0) return made;
-    std::vector<float> scales;
-    const auto key = [&scales](float s) { scales.insert(scales.end(), {s, s, s}); };
-    if (before) key(0.0f);
-    key(1.0f);
-    if (after) key(0.0f);
+    // 0 before, 1 on the frame, 0 after: the keys input() gives.
+    std::vector<float> scales(3 * (std::size_t(before) + 1 + std::size_t(after)), 0.0f);
+    std::fill_n(scales.begin() + 3 * std::ptrdiff_t(before), 3, 1.0f);
     return made = builder_.addFloats(scales, TINYGLTF_TYPE_VEC3, 0, false);
   }
 

@@ -1,9 +1,10 @@
-// Writes a small render as SceneToGltf makes it, for the glTF validator to read: two
+// Writes a small render as SceneToGltf makes it, for the glTF validator and Blender to read and
+// to compare with sample.glb here, which every platform must write byte for byte: two
 // carriers over five frames (a frame without a bolt among them), lines on two surfaces, a
 // tube with a glowing surface, items turned every way.
 //
 //   write_sample_scene OUT.glb|OUT.gltf
-#include <cmath>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -52,11 +53,16 @@ LwobObject Tube() {
   return o;
 }
 
-tq::Matrix4x3 Turned(double angle, tq::Vector3 axis, tq::Vector3 at) {
-  tq::Matrix4x3 m;
-  m.setRotation(tq::normalize(axis), angle);
-  m.m[3][0] = at.x, m.m[3][1] = at.y, m.m[3][2] = at.z;
-  return m;
+// A turn about +Y then +X by angles whose cosines and sines are exact ratios (Pythagorean
+// triples), then a move: no sine or cosine of a library enters the file, so every platform
+// writes the same bytes.
+tq::Matrix4x3 Turned(std::array<int, 3> yaw, std::array<int, 3> tilt, tq::Vector3 at) {
+  const double cy = yaw[0] / double(yaw[2]), sy = yaw[1] / double(yaw[2]);
+  const double cx = tilt[0] / double(tilt[2]), sx = tilt[1] / double(tilt[2]);
+  tq::Matrix4x3 y, x;
+  y.setRows({cy, 0, -sy}, {0, 1, 0}, {sy, 0, cy}, {0, 0, 0});
+  x.setRows({1, 0, 0}, {0, cx, sx}, {0, -sx, cx}, at);
+  return tq::multiply(y, x);
 }
 
 }  // namespace
@@ -79,14 +85,16 @@ int main(int argc, char** argv) {
   scene.name = "sample";
   scene.framesPerSecond = 24;
   scene.frames = {1, 2, 3, 4, 5};
-  scene.items = {{"Cloud", Turned(0, {0, 1, 0}, {0, 12, 0})},
-                 {"Ball", Turned(3.0, {1, 0, 0}, {-8, 0.5, 2})},
-                 {"Eye", Turned(3.14159265358979, {0, 1, 0}, {0, 2, -14})}};
+  constexpr std::array<int, 3> still{1, 0, 1}, half{-1, 0, 1},
+      triples[] = {{3, 4, 5}, {5, 12, 13}, {8, 15, 17}, {7, 24, 25}, {20, 21, 29}};
+  scene.items = {{"Cloud", Turned(still, still, {0, 12, 0})},
+                 {"Ball", Turned({3, -4, 5}, {5, 12, 13}, {-8, 0.5, 2})},
+                 {"Eye", Turned(half, still, {0, 2, -14})}};
   for (int f = 1; f <= 5; ++f) {
-    const tq::Matrix4x3 at = Turned(0.3 * f, {0.2, 1, 0.1}, {double(f), 12, -double(f)});
+    const tq::Matrix4x3 at = Turned(triples[f - 1], {20, 21, 29}, {double(f), 12, -double(f)});
     const std::string frame = std::to_string(f);
     scene.bolts.push_back({f, "Cloud." + frame, f == 3 ? &nothing : &lines[f % 3], at});
-    scene.bolts.push_back({f, "Spire." + frame, &tube, Turned(0, {0, 1, 0}, {5, 3, -4})});
+    scene.bolts.push_back({f, "Spire." + frame, &tube, Turned(still, still, {5, 3, -4})});
   }
   std::string bytes, error, why;
   if (!tqhost::SceneToGltf(scene, *form, bytes, error)) {
