@@ -24,9 +24,10 @@ inline constexpr const char* kDefaultObjectName = "tquill.lwo";
 inline constexpr std::int32_t kStrikeAllTargets = 0;
 inline constexpr std::int32_t kStrikeNearestTarget = 1;
 inline constexpr std::int32_t kStrikeOneTarget = 2;
-// Most targets a scene block can give one instance. Far more than a scene has items to
-// strike, and it keeps a damaged block of millions of Target lines from exhausting memory.
-inline constexpr std::size_t kMaxLoadedTargets = 65535;
+// Most targets one instance has: a scene block gives it no more and the Assign Targets
+// dialog assigns no more, so what the dialog assigns survives a save and a load. It keeps a
+// damaged block of millions of Target lines from exhausting memory.
+inline constexpr std::size_t kMaxTargets = 65535;
 
 // First entry first. Every element is non-null.
 using TargetList = std::deque<TargetPtr>;

@@ -162,7 +162,7 @@ void LoadInstance(BoltInstance& instance, const LWLoadState& state) {
     } else if (key == "Target") {
       LWItemID item = LW_NULL_ITEM;
       current = nullptr;
-      if (!ReadItem(scanner, item) || instance.targets.size() >= kMaxLoadedTargets) continue;
+      if (!ReadItem(scanner, item) || instance.targets.size() >= kMaxTargets) continue;
       TargetPtr entry = NewTargetEntry(item);
       current = entry.get();
       PushTarget(instance, std::move(entry));

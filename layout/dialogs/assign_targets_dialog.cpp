@@ -16,6 +16,20 @@ namespace tq {
 
 using namespace assign_targets;
 
+namespace {
+
+constexpr int kTargetLimit = int(kMaxTargets);
+
+// "Only 65535 targets can be assigned: 65535 items were added, 34465 were not."
+std::string TargetLimitWarning(int added, int left) {
+  return "Only " + std::to_string(kTargetLimit) +
+         " targets can be assigned: " + std::to_string(added) +
+         (added == 1 ? " item was" : " items were") + " added, " + std::to_string(left) +
+         (left == 1 ? " was" : " were") + " not.";
+}
+
+}  // namespace
+
 std::string AssignTargetsTitle() {
   std::string title(kProductName);
   title += ' ';
@@ -96,26 +110,44 @@ void AssignTargetsDialog::moveRow(int from, int row, int to, bool select) {
   window().deleteRow(from, row);
 }
 
+int AssignTargetsDialog::roomFor(int to, int rows) const {
+  if (to != kTargets) return rows;
+  return std::clamp(kTargetLimit - window().rowCount(kTargets), 0, rows);
+}
+
+void AssignTargetsDialog::warnTargetLimit(int added, int left) {
+  messageBox(TargetLimitWarning(added, left), dialogTemplate().caption, ui::MessageButtons::Ok);
+}
+
 void AssignTargetsDialog::moveSelected(int from, int to) {
   std::vector<int> rows;
   for (int r = 0; r < window().rowCount(from); ++r)
     if (window().isRowSelected(from, r)) rows.push_back(r);
+  const int selected = int(rows.size());
+  rows.resize(std::size_t(roomFor(to, selected)));
   for (int r : rows) {
     const int added = addRow(to, entryOf(from, r));
     window().setRowSelected(to, added, true);
   }
   for (auto r = rows.rbegin(); r != rows.rend(); ++r) window().deleteRow(from, *r);
   updateButtons();
+  const int moved = int(rows.size());
+  if (moved < selected) warnTargetLimit(moved, selected - moved);
 }
 
 void AssignTargetsDialog::moveAll(int from, int to) {
-  for (int r = window().rowCount(from) - 1; r >= 0; --r) moveRow(from, r, to, false);
+  // Past the limit the rows from the top are the ones moved, in the same order.
+  const int rows = window().rowCount(from);
+  const int moved = roomFor(to, rows);
+  for (int r = moved - 1; r >= 0; --r) moveRow(from, r, to, false);
   updateButtons();
+  if (moved < rows) warnTargetLimit(moved, rows - moved);
 }
 
 void AssignTargetsDialog::moveFocusRow(int from, int to) {
   const int row = window().focusRow(from);
   if (row < 0) return;
+  if (roomFor(to, 1) == 0) return warnTargetLimit(0, 1);
   moveRow(from, row, to, false);
   updateButtons();
 }

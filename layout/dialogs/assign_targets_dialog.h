@@ -4,7 +4,9 @@
 // strikes. Every row owns a TargetEntry that travels with it between the lists, so a
 // target removed and added back keeps its parameters. The instance changes only twice:
 // when the dialog opens (targets whose items left the scene are removed, for good) and on
-// OK (targets, strike mode and name taken from the dialog).
+// OK (targets, strike mode and name taken from the dialog). Targets holds at most kMaxTargets
+// rows, as many as a scene block loads back: a move that would pass it moves what fits and
+// says how many items were left out.
 #pragma once
 
 #include <string>
@@ -31,6 +33,10 @@ class AssignTargetsDialog final : public ui::Dialog {
   TargetEntry* entryOf(int list, int row) const;
   // Adds a row for entry to list at its sorted place, its text the entry's item name.
   int addRow(int list, TargetEntry* entry);
+  // How many of rows fit into list to: Targets takes rows up to kMaxTargets.
+  int roomFor(int to, int rows) const;
+  // Says that only added of added + left rows fit into Targets.
+  void warnTargetLimit(int added, int left);
   void moveRow(int from, int row, int to, bool select);
   void moveSelected(int from, int to);
   void moveAll(int from, int to);

@@ -1,5 +1,6 @@
 #include "dialog_test_host.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,10 +16,14 @@ namespace {
 
 DialogTestHost* gHost = nullptr;
 
-const DialogTestHost::Item* Find(LWItemID id) {
-  for (const auto& item : gHost->items)
-    if (item.id == id) return &item;
-  return nullptr;
+// Items are kept in the order they were added, which is the order of their ids, so a scene
+// of many items is walked at once.
+std::vector<DialogTestHost::Item>::const_iterator Find(LWItemID id) {
+  const auto& items = gHost->items;
+  const auto it = std::lower_bound(
+      items.begin(), items.end(), id,
+      [](const DialogTestHost::Item& item, LWItemID key) { return item.id < key; });
+  return it != items.end() && it->id == id ? it : items.end();
 }
 
 LWItemID First(std::int32_t kind, LWItemID) {
@@ -28,19 +33,17 @@ LWItemID First(std::int32_t kind, LWItemID) {
 }
 
 LWItemID Next(LWItemID id) {
-  const auto* current = Find(id);
-  if (!current) return LW_NULL_ITEM;
-  bool seen = false;
-  for (const auto& item : gHost->items) {
-    if (seen && item.kind == current->kind) return item.id;
-    if (item.id == id) seen = true;
-  }
-  return LW_NULL_ITEM;
+  const auto current = Find(id);
+  if (current == gHost->items.end()) return LW_NULL_ITEM;
+  const auto next =
+      std::find_if(current + 1, gHost->items.cend(),
+                   [&](const DialogTestHost::Item& item) { return item.kind == current->kind; });
+  return next != gHost->items.end() ? next->id : LW_NULL_ITEM;
 }
 
 const char* Name(LWItemID id) {
-  const auto* item = Find(id);
-  return item ? item->name.c_str() : nullptr;
+  const auto item = Find(id);
+  return item != gHost->items.end() ? item->name.c_str() : nullptr;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class DialogTestHost {
     std::int32_t kind;
     std::string name;
   };
-  std::vector<Item> items;
+  std::vector<Item> items;  // in the order added, so by id; read them, add and remove above
 
  private:
   static void* Global(const char* service, std::int32_t useMode);

@@ -199,12 +199,12 @@ namespace {
 // and their parameter lines do not reach the last target that was made.
 TEST_F(SceneBlockTest, TargetLinesPastTheLimitMakeNoEntries) {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < tq::kMaxLoadedTargets + 10; ++i)
+  for (std::size_t i = 0; i < tq::kMaxTargets + 10; ++i)
     lines.push_back("Target " + std::to_string(i + 1));
   lines.push_back("Branches 9");
   LoadLines(instance, lines);
-  ASSERT_EQ(instance.targets.size(), tq::kMaxLoadedTargets);
-  EXPECT_EQ(instance.targets.front()->item, LWItemID(tq::kMaxLoadedTargets));
+  ASSERT_EQ(instance.targets.size(), tq::kMaxTargets);
+  EXPECT_EQ(instance.targets.front()->item, LWItemID(tq::kMaxTargets));
   EXPECT_EQ(instance.targets.front()->parameters.Branches, 0);
 }
 
