@@ -41,4 +41,10 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+std::string FoldCase(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = static_cast<char>(lower(c));
+  return folded;
+}
+
 }  // namespace tq::ui

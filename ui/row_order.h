@@ -4,6 +4,7 @@
 // compare equal keep the order in which they were added.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tq::ui {
@@ -12,5 +13,8 @@ namespace tq::ui {
 int CompareRowText(std::string_view a, std::string_view b);
 // true when text begins with prefix, case ignored (ASCII letters).
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+// The text with its ASCII letters in lower case: StartsWithIgnoringCase(t, p) holds exactly
+// when the folded t begins with the folded p.
+std::string FoldCase(std::string_view text);
 
 }  // namespace tq::ui

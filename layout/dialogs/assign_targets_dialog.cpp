@@ -10,6 +10,7 @@
 #include "dialogs/strike_sequence_dialog.h"
 #include "dialogs/target_parameters_dialog.h"
 #include "fixed_text.h"
+#include "row_prefix_index.h"
 #include "scene_items.h"
 
 namespace tq {
@@ -62,22 +63,32 @@ void AssignTargetsDialog::onInit() {
   sourceName_ = std::string(FixedText(instance_.Name));
   updateData(false);
   window().setTitle(AssignTargetsTitle());
+  fillItemsInScene();
+  fillTargets();
+  updateButtons();
+}
 
+void AssignTargetsDialog::fillItemsInScene() {
   window().clearRows(kItemsInScene);
-  if (CanEnumerateItems(instance_)) {
-    ForEachSceneItem(*instance_.itemInfo, [this](LWItemID item) {
-      rowEntries_.push_back(NewTargetEntry(item));
-      addRow(kItemsInScene, rowEntries_.back().get());
-      return true;
-    });
-  }
+  if (!CanEnumerateItems(instance_)) return;
+  ForEachSceneItem(*instance_.itemInfo, [this](LWItemID item) {
+    rowEntries_.push_back(NewTargetEntry(item));
+    addRow(kItemsInScene, rowEntries_.back().get());
+    return true;
+  });
+}
+
+void AssignTargetsDialog::fillTargets() {
+  if (instance_.targets.empty()) return;
+  // Each target takes the first row whose text begins with its name: its own row, unless
+  // another item has the same name. The index finds each without a walk down the list, and
+  // Items in Scene is written anew once instead of losing a row per target.
+  ui::RowPrefixIndex itemRows(window(), kItemsInScene);
   for (const TargetPtr& target : instance_.targets) {
     const std::string name = ItemName(instance_, target->item);
-    const int row = window().findRowPrefix(kItemsInScene, name);
     TargetEntry* entry = nullptr;
-    if (row >= 0) {
-      entry = entryOf(kItemsInScene, row);
-      window().deleteRow(kItemsInScene, row);
+    if (const auto row = itemRows.take(name)) {
+      entry = reinterpret_cast<TargetEntry*>(*row);
     } else {
       // No row carries the name (the host could not list the item): the target still shows,
       // so OK does not lose it.
@@ -87,7 +98,7 @@ void AssignTargetsDialog::onInit() {
     CopyTargetData(*target, *entry);
     window().addRow(kTargets, name, reinterpret_cast<std::uintptr_t>(entry));
   }
-  updateButtons();
+  itemRows.putBack(window());
 }
 
 void AssignTargetsDialog::updateButtons() {

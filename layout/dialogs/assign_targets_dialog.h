@@ -31,6 +31,9 @@ class AssignTargetsDialog final : public ui::Dialog {
 
  private:
   TargetEntry* entryOf(int list, int row) const;
+  // Opening: a row for every scene item, then each target's row moved to Targets.
+  void fillItemsInScene();
+  void fillTargets();
   // Adds a row for entry to list at its sorted place, its text the entry's item name.
   int addRow(int list, TargetEntry* entry);
   // How many of rows fit into list to: Targets takes rows up to kMaxTargets.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "dialog_test_host.h"
 #include "dialogs/assign_targets_dialog.h"
 #include "dialogs/assign_targets_template.h"
@@ -9,6 +12,7 @@
 #include "fixed_text.h"
 #include "layout_module.h"
 #include "random_source.h"
+#include "row_order.h"
 
 namespace tqdialogs {
 namespace {
@@ -368,6 +372,110 @@ TEST_F(AssignTargets, WithoutItemInfoNoTargetIsLost) {
     w.press(kOk);
   });
   EXPECT_EQ(Targets(*instance), (std::vector<LWItemID>{ball, lamp}));
+}
+
+}  // namespace
+}  // namespace tqdialogs
+
+namespace tqdialogs {
+namespace {
+
+using namespace tq::assign_targets;
+using tq::ui::HeadlessWindow;
+
+// The dialog keeps each row's TargetEntry as the row's data word.
+std::vector<LWItemID> RowItems(const HeadlessWindow& w, int id) {
+  std::vector<LWItemID> out;
+  for (int r = 0; r < w.rowCount(id); ++r)
+    out.push_back(reinterpret_cast<const tq::TargetEntry*>(w.rowData(id, r))->item);
+  return out;
+}
+
+struct ModelRow {
+  std::string text;
+  LWItemID item;
+  bool operator==(const ModelRow&) const = default;
+};
+
+void InsertSorted(std::vector<ModelRow>& rows, ModelRow row) {
+  const auto at = std::upper_bound(rows.begin(), rows.end(), row, [](const auto& a, const auto& b) {
+    return tq::ui::CompareRowText(a.text, b.text) < 0;
+  });
+  rows.insert(at, std::move(row));
+}
+
+// The opening written as a plain walk: every item's row at its sorted place, then for each
+// target the first row from the top whose text begins with its name moves to Targets with
+// the target's item.
+std::pair<std::vector<ModelRow>, std::vector<ModelRow>> WalkedOpening(
+    const DialogTestHost& host, const std::vector<LWItemID>& targets) {
+  std::vector<ModelRow> items;
+  std::vector<ModelRow> chosen;
+  for (std::int32_t kind : {LW_ITEM_OBJECT, LW_ITEM_LIGHT, LW_ITEM_CAMERA, LW_ITEM_BONE})
+    for (const auto& item : host.items)
+      if (item.kind == kind) InsertSorted(items, {item.name, item.id});
+  for (LWItemID target : targets) {
+    const std::string& name =
+        std::find_if(host.items.begin(), host.items.end(), [&](const auto& i) {
+          return i.id == target;
+        })->name;
+    const auto row = std::find_if(items.begin(), items.end(), [&](const ModelRow& r) {
+      return tq::ui::StartsWithIgnoringCase(r.text, name);
+    });
+    if (row != items.end()) items.erase(row);
+    InsertSorted(chosen, {name, target});
+  }
+  return {items, chosen};
+}
+
+std::vector<ModelRow> Shown(const HeadlessWindow& w, int id) {
+  std::vector<ModelRow> out;
+  const std::vector<std::string> texts = Rows(w, id);
+  const std::vector<LWItemID> items = RowItems(w, id);
+  for (std::size_t r = 0; r < texts.size(); ++r) out.push_back({texts[r], items[r]});
+  return out;
+}
+
+// Opens the dialog on targets and checks both lists, rows, entries and selection, against
+// the walk down the list.
+void ExpectTheWalkedOpening(DialogTestHost& host, const std::vector<LWItemID>& targets) {
+  auto instance = host.newInstance(targets);
+  const auto [items, chosen] = WalkedOpening(host, targets);
+  host.ui.queueDriver([&](HeadlessWindow& w) {
+    EXPECT_EQ(Shown(w, kItemsInScene), items);
+    EXPECT_EQ(Shown(w, kTargets), chosen);
+    EXPECT_EQ(w.selectedRowCount(kItemsInScene) + w.selectedRowCount(kTargets), 0);
+    EXPECT_EQ(w.focusRow(kItemsInScene), items.empty() ? -1 : 0);
+    EXPECT_EQ(w.focusRow(kTargets), chosen.empty() ? -1 : 0);
+  });
+  tq::AssignTargetsDialog dialog(host.ui, *instance);
+  dialog.runModal();
+}
+
+TEST(AssignTargetsOpening, ATargetNamedTwiceTakesTheNextNameThatBeginsWithIt) {
+  DialogTestHost host;
+  const LWItemID ball = host.addItem(LW_ITEM_OBJECT, "Ball");
+  host.addItem(LW_ITEM_OBJECT, "ball2");
+  host.addItem(LW_ITEM_LIGHT, "ball_x");  // '_' sorts before digits
+  ExpectTheWalkedOpening(host, {ball, ball});
+  ExpectTheWalkedOpening(host, {ball, ball, ball, ball});
+}
+
+// Names that tie, differ in case and begin with one another, over every kind of item, and
+// targets that repeat: each row taken must be the one the walk down the list takes.
+TEST(AssignTargetsOpening, TakesTheRowsAWalkDownTheListTakes) {
+  const char* names[] = {"ball", "Ball", "ball2", "Ball 2", "ball_x", "b", "lamp", "Lamp1", ""};
+  std::mt19937 random(3);
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    DialogTestHost host;
+    for (int i = int(random() % 30); i > 0; --i)
+      host.addItem(std::int32_t(random() % 4), names[random() % std::size(names)]);
+    std::vector<LWItemID> targets;
+    for (int i = host.items.empty() ? 0 : int(random() % 40); i > 0; --i)
+      targets.push_back(host.items[random() % host.items.size()].id);
+    ExpectTheWalkedOpening(host, targets);
+  }
 }
 
 }  // namespace
