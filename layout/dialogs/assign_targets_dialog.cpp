@@ -71,8 +71,12 @@ void AssignTargetsDialog::onInit() {
 void AssignTargetsDialog::fillItemsInScene() {
   window().clearRows(kItemsInScene);
   if (!CanEnumerateItems(instance_)) return;
-  ForEachSceneItem(*instance_.itemInfo, [this](LWItemID item) {
-    rowEntries_.push_back(NewTargetEntry(item));
+  // Every row gets the values of a new entry, with "default.tgt" read once for them all
+  // rather than once for each item of a scene that may hold a hundred thousand.
+  const TargetPtr fresh = NewTargetEntry(LW_NULL_ITEM);
+  ForEachSceneItem(*instance_.itemInfo, [&](LWItemID item) {
+    rowEntries_.push_back(std::make_unique<TargetEntry>(*fresh));
+    rowEntries_.back()->item = item;
     addRow(kItemsInScene, rowEntries_.back().get());
     return true;
   });

@@ -363,6 +363,21 @@ TEST_F(AssignTargets, StrikeSequenceAndRandomizeActOnEverySelectedTarget) {
   }
 }
 
+TEST_F(AssignTargets, EveryItemRowStartsFromTheDefaultTargetSettings) {
+  WriteText("default.tgt", "Branches 5\nSurface glow.srf\n");  // the current folder's
+  auto instance = host.newInstance({lamp});
+  instance->targets.front()->parameters.Branches = 2;
+  Run(*instance, [](HeadlessWindow& w) {
+    w.press(kAddAll);
+    w.press(kOk);
+  });
+  ASSERT_EQ(instance->targets.size(), 5u);
+  for (const auto& t : instance->targets) {
+    EXPECT_EQ(t->parameters.Branches, t->item == lamp ? 2 : 5) << t->item;
+    EXPECT_EQ(tq::FixedText(t->Surface), "glow.srf") << t->item;
+  }
+}
+
 TEST_F(AssignTargets, WithoutItemInfoNoTargetIsLost) {
   auto instance = host.newInstance({ball, lamp});
   instance->itemInfo = nullptr;
