@@ -10,6 +10,7 @@
 #include "dialogs/strike_sequence_dialog.h"
 #include "dialogs/target_parameters_dialog.h"
 #include "fixed_text.h"
+#include "row_order.h"
 #include "row_prefix_index.h"
 #include "scene_items.h"
 
@@ -68,18 +69,31 @@ void AssignTargetsDialog::onInit() {
   updateButtons();
 }
 
+void AssignTargetsDialog::addRowsInOrder(int list, std::vector<NamedEntry>& rows) {
+  // Sorted first, equal names keeping their order, each row goes in at the end: the list
+  // comes out as adding the rows one by one makes it, without a search and an insert in
+  // the middle of a long list for each.
+  std::stable_sort(rows.begin(), rows.end(), [](const NamedEntry& a, const NamedEntry& b) {
+    return ui::CompareRowText(a.first, b.first) < 0;
+  });
+  for (const auto& [name, entry] : rows)
+    window().addRow(list, name, reinterpret_cast<std::uintptr_t>(entry));
+}
+
 void AssignTargetsDialog::fillItemsInScene() {
   window().clearRows(kItemsInScene);
   if (!CanEnumerateItems(instance_)) return;
   // Every row gets the values of a new entry, with "default.tgt" read once for them all
   // rather than once for each item of a scene that may hold a hundred thousand.
   const TargetPtr fresh = NewTargetEntry(LW_NULL_ITEM);
+  std::vector<NamedEntry> rows;
   ForEachSceneItem(*instance_.itemInfo, [&](LWItemID item) {
     rowEntries_.push_back(std::make_unique<TargetEntry>(*fresh));
     rowEntries_.back()->item = item;
-    addRow(kItemsInScene, rowEntries_.back().get());
+    rows.emplace_back(ItemName(instance_, item), rowEntries_.back().get());
     return true;
   });
+  addRowsInOrder(kItemsInScene, rows);
 }
 
 void AssignTargetsDialog::fillTargets() {
@@ -88,8 +102,10 @@ void AssignTargetsDialog::fillTargets() {
   // another item has the same name. The index finds each without a walk down the list, and
   // Items in Scene is written anew once instead of losing a row per target.
   ui::RowPrefixIndex itemRows(window(), kItemsInScene);
+  std::vector<NamedEntry> rows;
+  rows.reserve(instance_.targets.size());
   for (const TargetPtr& target : instance_.targets) {
-    const std::string name = ItemName(instance_, target->item);
+    std::string name = ItemName(instance_, target->item);
     TargetEntry* entry = nullptr;
     if (const auto row = itemRows.take(name)) {
       entry = reinterpret_cast<TargetEntry*>(*row);
@@ -100,9 +116,10 @@ void AssignTargetsDialog::fillTargets() {
       entry = rowEntries_.back().get();
     }
     CopyTargetData(*target, *entry);
-    window().addRow(kTargets, name, reinterpret_cast<std::uintptr_t>(entry));
+    rows.emplace_back(std::move(name), entry);
   }
   itemRows.putBack(window());
+  addRowsInOrder(kTargets, rows);
 }
 
 void AssignTargetsDialog::updateButtons() {

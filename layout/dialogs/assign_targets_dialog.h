@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bolt_instance.h"
@@ -31,9 +32,12 @@ class AssignTargetsDialog final : public ui::Dialog {
 
  private:
   TargetEntry* entryOf(int list, int row) const;
+  using NamedEntry = std::pair<std::string, TargetEntry*>;
   // Opening: a row for every scene item, then each target's row moved to Targets.
   void fillItemsInScene();
   void fillTargets();
+  // Adds the rows to list as calling addRow for each, in the order given, would.
+  void addRowsInOrder(int list, std::vector<NamedEntry>& rows);
   // Adds a row for entry to list at its sorted place, its text the entry's item name.
   int addRow(int list, TargetEntry* entry);
   // How many of rows fit into list to: Targets takes rows up to kMaxTargets.
