@@ -2,7 +2,8 @@
 # Installs what building and testing Thunderquill needs on Debian 12: the compiler, CMake,
 # GoogleTest, Google Benchmark, CLI11 (the host's option parser), nlohmann-json (its
 # reports and the bolt designer's requests), tinygltf (its glTF files), cpp-httplib (the bolt
-# designer's server), clang for the fuzzers, valgrind, Node.js with the npm packages the build
+# designer's server), clang-format (the tests check every source is formatted), clang for the
+# fuzzers, valgrind, Node.js with the npm packages the build
 # and tests use (three.js for the designer's page, an independent object file reader, the
 # Khronos glTF validator, a browser driver), Chromium for the page tests, Blender with numpy
 # for the glTF import test, help2man for the manual pages, dpkg-dev for the .deb archive and
@@ -25,7 +26,7 @@ if [ $tool_only -eq 1 ]; then
 else
   packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
     libtinygltf-dev clang-14 libclang-rt-14-dev valgrind chromium blender python3-numpy
-    imagemagick help2man man-db dpkg-dev libcpp-httplib-dev lintian)
+    imagemagick help2man man-db dpkg-dev libcpp-httplib-dev lintian clang-format)
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
   command -v python3 >/dev/null 2>&1 || packages+=(python3)
