@@ -15,6 +15,7 @@
 #include "edited_scene_file.h"
 #include "interface_options.h"
 #include "layout_session.h"
+#include "object_name_checks.h"
 #include "scene_parser.h"
 #include "scene_warnings.h"
 #include "working_directory.h"
@@ -107,6 +108,16 @@ int ReadScript(const std::string& path, std::string& text) {
   return 0;
 }
 
+// The Names render would refuse, named as warnings: the edit itself writes no object file.
+void WarnObjectNames(const Scene& scene, const InterfaceOptions& o, const std::string& out) {
+  RunFiles files;
+  files.workFolder = AbsolutePath(o.workdir.empty() ? "." : o.workdir);
+  files.files = {AbsolutePath(o.scene), out};
+  HostWarnings found = CheckObjectFileNames(scene, o.scene, files);
+  for (HostWarning& w : found) w.message += ": render refuses the scene";
+  PrintHostWarnings(found, stderr);
+}
+
 }  // namespace
 
 int RunEditCommand(int argc, char** argv) {
@@ -138,6 +149,7 @@ int RunEditCommand(int argc, char** argv) {
     item.hasHandler = false;
     item.handlerBlock.clear();
   } else {
+    WarnObjectNames(scene, o, out);
     ScopedWorkingDirectory folder(o.workdir);
     if (!folder.ok()) return Fail(1, folder.error());
     const BlockCheck blocks = CheckBlocks(scene, o.scene);

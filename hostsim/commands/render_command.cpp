@@ -19,6 +19,7 @@
 #include "layout_session.h"
 #include "make_folders.h"
 #include "name_list.h"
+#include "object_name_checks.h"
 #include "option_reader.h"
 #include "render_plan.h"
 #include "render_preview.h"
@@ -292,6 +293,27 @@ int LoadScene(OptionReader& args, RenderRun& run) {
   return 0;
 }
 
+// Every carrier's Name checked before anything is written: the module writes its object file
+// under that name, so one that leaves the working folder or names a file of the run refuses
+// the scene.
+int CheckObjectNames(const RenderRun& run) {
+  const RenderOptions& o = run.o;
+  RunFiles files;
+  files.workFolder = AbsolutePath(o.workdir.empty() ? "." : o.workdir);
+  files.framesInWorkFolder = SameFolder(o.out, files.workFolder);
+  std::vector<LWItemID> carriers;
+  for (const SceneItem& item : run.scene.items(LW_ITEM_OBJECT))
+    if (item.hasHandler) carriers.push_back(item.id);
+  files.stems = OutputStems(run.scene, carriers);
+  files.previews = o.preview;
+  for (const std::string& file : {o.scene, o.saveScene, o.report})
+    if (!file.empty()) files.files.push_back(AbsolutePath(file));
+  const HostWarnings refused = CheckObjectFileNames(run.scene, o.scene, files);
+  for (const HostWarning& r : refused) std::fprintf(stderr, "%s\n", FormatRefusal(r).c_str());
+  if (refused.empty()) return 0;
+  return Fail(2, "the scene names an object file it may not write; nothing written");
+}
+
 // The working folder entered, checked and locked, and the time the run began.
 int EnterWorkFolder(RenderRun& run) {
   const RenderOptions& o = run.o;
@@ -358,6 +380,7 @@ int StartModule(RenderRun& run) {
 
 // Everything the frames need: the working folder, the module and its plan, the out folder.
 int Prepare(RenderRun& run) {
+  if (const int code = CheckObjectNames(run)) return code;
   if (const int code = EnterWorkFolder(run)) return code;
   if (const int code = StartModule(run)) return code;
   std::string error;

@@ -11,8 +11,10 @@
 #include "item_placement.h"
 #include "lwob_file.h"
 #include "matrix4x3.h"
+#include "object_name_checks.h"
 #include "scene_parser.h"
 #include "scene_render.h"
+#include "working_directory.h"
 
 namespace tqhost {
 namespace {
@@ -46,6 +48,15 @@ bool LoadRenderedScene(const std::string& scenePath, const std::string& outFolde
                        RenderedScene& rendered, std::string& error) {
   Scene scene;
   if (LoadSceneFile(scenePath, scene, error) != SceneLoad::Loaded) return false;
+  // A scene render refuses is not shown as if its frames were its own.
+  RunFiles runFiles;
+  runFiles.workFolder = AbsolutePath(".");
+  runFiles.files = {AbsolutePath(scenePath)};
+  if (const HostWarnings refused = CheckObjectFileNames(scene, scenePath, runFiles);
+      !refused.empty()) {
+    error = FormatRefusal(refused.front()) + " (render refuses the scene)";
+    return false;
+  }
   rendered = RenderedScene{};
   rendered.name = std::filesystem::path(scenePath).filename().string();
   rendered.framesPerSecond = scene.framesPerSecond;

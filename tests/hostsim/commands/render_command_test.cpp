@@ -207,6 +207,81 @@ std::map<std::string, std::string> Files(const std::string& folder) {
   return files;
 }
 
+// Every name under top outside its folder work, with the bytes of each file.
+std::map<std::string, std::string> Outside(const std::string& top) {
+  std::map<std::string, std::string> found;
+  for (const auto& e : fs::recursive_directory_iterator(top)) {
+    const std::string name = fs::relative(e.path(), top).generic_string();
+    if (name == "work" || name.rfind("work/", 0) == 0) continue;
+    std::string bytes = "(folder)";
+    if (!e.is_directory()) {
+      EXPECT_TRUE(tq::ReadWholeFile(e.path().string(), bytes, 1u << 20)) << name;
+    }
+    found[name] = bytes;
+  }
+  return found;
+}
+
+// A scene from someone else: its carriers' Names are where the module writes its object file
+// every frame. One that leaves the working folder or names a file of the run itself is
+// refused before anything is written, by render, and named by edit; the files planted next
+// to and above the working folder stay as they were.
+TEST(RenderCommand, ANameThatLeavesTheFolderOrNamesTheRunsFilesIsRefused) {
+  const struct {
+    std::string name;
+    std::string args;
+    std::string says;  // after "s.scene:6: Name 'NAME' "
+    bool edit;         // edit names it too (it knows nothing of render's options)
+  } cases[] = {
+      {"../above.txt", "", "leaves the working folder", true},
+      {"../next/canary.txt", "", "leaves the working folder", true},
+      {"sub/../../above.txt", "", "leaves the working folder", true},
+      {"../../../../../../../etc/passwd", "", "leaves the working folder", true},
+      {"Wildcard.0005.lwo", " --out .", "is a frame file of this run", false},
+      {"./Rod.0001.lwo", " --out ../work", "is a frame file of this run", false},
+      {"default.tgt", "", "is the module's default.tgt", true},
+      {"s.scene", "", "is a file of this run", true},
+      {"r.json", " --report r.json", "is a file of this run", false},
+      {"saved.scene", " --save-scene saved.scene", "is a file of this run", false},
+  };
+  for (const auto& c : cases) {
+    TempFolder top;
+    fs::create_directories(top.file("work"));
+    fs::create_directories(top.file("next"));
+    Write(top.file("above.txt"), "above\n");
+    Write(top.file("next/canary.txt"), "next\n");
+    Write(top.file("work/s.scene"),
+          "ThunderquillScene 1\nFirstFrame 1\nLastFrame 6\n"
+          "Object Wildcard\n  Plugin ObjReplacementHandler Thunderquill\nName " +
+              c.name +
+              "\n  Target @Ball\n  EndPlugin\n"
+              "Object Rod\n  Plugin ObjReplacementHandler Thunderquill\nName rod.lwo\n"
+              "  Target @Ball\n  EndPlugin\nObject Ball\n  Key 0 0 4 0\n");
+    Write(top.file("work/ok.txt"), "press OK\n");
+    const auto outside = Outside(top.path());
+    const auto workBefore = Listing(top.file("work"));
+    const std::string shown = c.name.substr(0, 19);
+    const CommandRun run = Render("s.scene" + c.args, top.file("work"));
+    EXPECT_EQ(run.status, 2) << c.name << ": " << run.output;
+    EXPECT_NE(run.output.find("s.scene:6: Name '" + shown + "' " + c.says), std::string::npos)
+        << c.name << ": " << run.output;
+    EXPECT_NE(run.output.find("nothing written"), std::string::npos) << run.output;
+    EXPECT_EQ(Listing(top.file("work")), workBefore) << c.name;
+
+    // edit names it and goes on; it writes no object file.
+    const ProgramRun edit = RunProgram(
+        TQ_THUNDERQUILL,
+        {"edit", "s.scene", "--object", "Rod", "--script", "ok.txt", "--save", "e.scene"},
+        top.file("work"));
+    EXPECT_EQ(edit.status, 0) << c.name << ": " << edit.output;
+    EXPECT_EQ(edit.output.find("s.scene:6: warning: Name '" + shown + "' ") != std::string::npos,
+              c.edit)
+        << c.name << ": " << edit.output;
+    EXPECT_EQ(Outside(top.path()), outside) << c.name;
+    EXPECT_EQ(outside.size(), 3u);  // above.txt, next and next/canary.txt
+  }
+}
+
 // A scene in which a target without a surface is struck first on every frame (the module
 // puts each target it loads first, so it strikes a block's targets last to first), so it
 // wears the surface of the frame before, and whose seeds reset nothing (-3, and 0) or are

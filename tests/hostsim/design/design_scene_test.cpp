@@ -97,6 +97,18 @@ TEST_F(RenderedSceneTest, WhatIsMissingOrDamagedIsNamed) {
   EXPECT_NE(error.find("thunderquill render"), std::string::npos) << error;
   EXPECT_FALSE(LoadRenderedScene(empty + "/no.scene", out_, scene, error));
   EXPECT_NE(error.find("no.scene"), std::string::npos) << error;
+
+  // A scene render refuses, for a Name that leaves the working folder, is refused here too.
+  const std::string hostile = (fs::path(folder_) / "hostile.scene").string();
+  {
+    std::ofstream(hostile) << "ThunderquillScene 1\nObject Storm Cloud\n"
+                              "  Plugin ObjReplacementHandler Thunderquill\nName ../x.lwo\n"
+                              "  EndPlugin\n";
+  }
+  EXPECT_FALSE(LoadRenderedScene(hostile, out_, scene, error));
+  EXPECT_NE(error.find("hostile.scene:4: Name '../x.lwo' leaves the working folder"),
+            std::string::npos)
+      << error;
 }
 
 }  // namespace
