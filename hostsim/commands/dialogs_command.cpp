@@ -46,15 +46,15 @@ int RunDialogsCommand(int argc, char** argv) {
 #if !defined(_WIN32)
   return Fail(2, "the platform's own dialogs exist on Windows only (see 'thunderquill edit')");
 #else
-  Scene scene;
-  std::string original, error;
-  if (const int status = SceneLoadStatus(LoadSceneFile(o.scene, scene, original, error)))
-    return Fail(status, error);
+  const std::string shownOut = o.inPlace ? o.scene : o.save;
+  EditedScene edited(o.scene, AbsolutePath(shownOut),
+                     AbsolutePath(o.workdir.empty() ? "." : o.workdir));
+  std::string error;
+  if (const int status = edited.open("dialogs", error)) return Fail(status, error);
+  Scene& scene = edited.scene();
   LWItemID object = LW_NULL_ITEM;
   if (!FindCarryingObject(scene, o.object, object, error)) return Fail(2, o.scene + ": " + error);
 
-  const std::string shownOut = o.inPlace ? o.scene : o.save;
-  const std::string out = AbsolutePath(shownOut);
   ScopedWorkingDirectory folder(o.workdir);
   if (!folder.ok()) return Fail(1, folder.error());
 
@@ -66,8 +66,8 @@ int RunDialogsCommand(int argc, char** argv) {
   if (!session->openInterface(object, error)) return Fail(1, error);
   session->saveScene();
   session.reset();  // shutdown writes default.tqo
-  if (!SaveEditedScene(out, original, scene, object, error)) return Fail(1, error);
-  std::printf("saved %s\n", shownOut.c_str());
+  if (!edited.save(object, error)) return Fail(1, error);
+  std::printf("%s\n", edited.savedLine(shownOut).c_str());
   return 0;
 #endif
 }

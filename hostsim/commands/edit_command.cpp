@@ -135,15 +135,17 @@ int RunEditCommand(int argc, char** argv) {
                   o.script + ":" + std::to_string(scriptError.line) + ": " + scriptError.message);
   }
 
-  Scene scene;
-  std::string original, error;
-  if (const int status = SceneLoadStatus(LoadSceneFile(o.scene, scene, original, error)))
-    return Fail(status, error);
+  const std::string shownOut = o.inPlace ? o.scene : o.save;
+  const std::string out = AbsolutePath(shownOut);
+  // --detach runs no module, so it writes nothing in the working folder.
+  EditedScene edited(o.scene, out,
+                     o.detach ? "" : AbsolutePath(o.workdir.empty() ? "." : o.workdir));
+  std::string error;
+  if (const int status = edited.open("edit", error)) return Fail(status, error);
+  Scene& scene = edited.scene();
   LWItemID object = LW_NULL_ITEM;
   if (!FindEditedObject(scene, o, object, error)) return Fail(2, o.scene + ": " + error);
 
-  const std::string shownOut = o.inPlace ? o.scene : o.save;
-  const std::string out = AbsolutePath(shownOut);
   if (o.detach) {
     SceneItem& item = *scene.find(object);
     item.hasHandler = false;
@@ -170,8 +172,8 @@ int RunEditCommand(int argc, char** argv) {
     session->saveScene();
     session.reset();  // shutdown writes default.tqo
   }
-  if (!SaveEditedScene(out, original, scene, object, error)) return Fail(1, error);
-  std::printf("saved %s\n", shownOut.c_str());
+  if (!edited.save(object, error)) return Fail(1, error);
+  std::printf("%s\n", edited.savedLine(shownOut).c_str());
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_io.h"
@@ -255,6 +256,75 @@ TEST_F(EditCommand, AttachGivesAnObjectThePlugInAndDetachTakesItAway) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(Read(folder_.file("s.scene")), kPlain);
 }
+
+// Edits of one scene at the same time, each of its own object and in its own working folder:
+// each either saves its whole edit, kept in the file whatever the others do, or says that it
+// saved nothing.
+TEST_F(EditCommand, EditsAtTheSameTimeEachSaveWholeOrSaveNothing) {
+  constexpr int kEdits = 8;
+  std::string scene = "ThunderquillScene 1\nObject Ball\n";
+  for (int k = 0; k < kEdits; ++k) {
+    scene += "Object Src" + std::to_string(k) +
+             "\n  Plugin ObjReplacementHandler Thunderquill\nName start.lwo\n  Target @Ball\n"
+             "  EndPlugin\n";
+    fs::create_directory(folder_.file("work" + std::to_string(k)));
+    Write(folder_.file("name" + std::to_string(k) + ".txt"),
+          "dialog \"Assign Targets\"\ntype \"Source Name\" src" + std::to_string(k) +
+              ".lwo\npress OK\n");
+  }
+  Write(folder_.file("s.scene"), scene);
+  std::vector<ProgramRun> runs(kEdits);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < kEdits; ++k)
+    threads.emplace_back([this, k, &runs] {
+      const std::string n = std::to_string(k);
+      runs[std::size_t(k)] =
+          Thunderquill({"edit", "s.scene", "--object", "Src" + n, "--script", "name" + n + ".txt",
+                        "--workdir", "work" + n, "--in-place"},
+                       folder_.path());
+    });
+  for (std::thread& t : threads) t.join();
+  const std::string saved = Read(folder_.file("s.scene"));
+  int savedEdits = 0;
+  for (int k = 0; k < kEdits; ++k) {
+    const ProgramRun& run = runs[std::size_t(k)];
+    const std::string block = "Object Src" + std::to_string(k) +
+                              "\n  Plugin ObjReplacementHandler Thunderquill\nVersion 1\n"
+                              "StrikeMode 0\nName src" +
+                              std::to_string(k) + ".lwo\n";
+    const bool kept = saved.find(block) != std::string::npos;
+    if (run.status == 0) {
+      ++savedEdits;
+      EXPECT_NE(run.output.find("saved s.scene"), std::string::npos) << run.output;
+      EXPECT_TRUE(kept) << "edit " << k << " said it saved, but the scene lost it:\n" << saved;
+    } else {
+      EXPECT_EQ(run.status, 1) << run.output;
+      EXPECT_NE(run.output.find("nothing saved"), std::string::npos) << run.output;
+      EXPECT_FALSE(kept) << k;
+    }
+  }
+  EXPECT_GE(savedEdits, 1);
+  EXPECT_FALSE(fs::exists(folder_.file(".thunderquill.lock")));
+}
+
+#ifndef _WIN32
+// An edit in place of a linked scene writes the file the link leads to, and the link stays.
+TEST_F(EditCommand, InPlaceThroughALinkKeepsTheLink) {
+  Write(folder_.file("real.scene"), kPlain);
+  fs::create_symlink("real.scene", folder_.file("link.scene"));
+  Write(folder_.file("ok.txt"),
+        "dialog \"Assign Targets\"\ntype \"Source Name\" b.lwo\npress OK\n");
+  const ProgramRun run =
+      Thunderquill({"edit", "link.scene", "--object", "Cloud", "--script", "ok.txt", "--in-place"},
+                   folder_.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("saved link.scene (through the link to real.scene)\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::is_symlink(folder_.file("link.scene")));
+  EXPECT_NE(Read(folder_.file("real.scene")).find("Name b.lwo\n"), std::string::npos);
+}
+#endif
 
 }  // namespace
 }  // namespace tqtest
