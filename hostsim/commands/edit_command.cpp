@@ -15,6 +15,7 @@
 #include "edited_scene_file.h"
 #include "interface_options.h"
 #include "layout_session.h"
+#include "named_file_checks.h"
 #include "object_name_checks.h"
 #include "scene_parser.h"
 #include "scene_warnings.h"
@@ -152,6 +153,12 @@ int RunEditCommand(int argc, char** argv) {
     item.handlerBlock.clear();
   } else {
     WarnObjectNames(scene, o, out);
+    // The module reads the surfaces and its own files where it runs: none may keep it waiting.
+    const HostWarnings special =
+        CheckNamedFileKinds(scene, o.scene, AbsolutePath(o.workdir.empty() ? "." : o.workdir));
+    for (const HostWarning& w : special) std::fprintf(stderr, "%s\n", FormatRefusal(w).c_str());
+    if (!special.empty())
+      return Fail(2, "the scene names files the module cannot read; nothing saved");
     ScopedWorkingDirectory folder(o.workdir);
     if (!folder.ok()) return Fail(1, folder.error());
     const BlockCheck blocks = CheckBlocks(scene, o.scene);

@@ -19,6 +19,7 @@
 #include "layout_session.h"
 #include "make_folders.h"
 #include "name_list.h"
+#include "named_file_checks.h"
 #include "object_name_checks.h"
 #include "option_reader.h"
 #include "render_plan.h"
@@ -293,10 +294,16 @@ int LoadScene(OptionReader& args, RenderRun& run) {
   return 0;
 }
 
-// Every carrier's Name checked before anything is written: the module writes its object file
-// under that name, so one that leaves the working folder or names a file of the run refuses
-// the scene.
-int CheckObjectNames(const RenderRun& run) {
+// Prints the findings that refuse the scene; the exit status, or 0 when there are none.
+int Refuse(const HostWarnings& refused, const char* why) {
+  for (const HostWarning& r : refused) std::fprintf(stderr, "%s\n", FormatRefusal(r).c_str());
+  return refused.empty() ? 0 : Fail(2, why);
+}
+
+// The files the scene names checked before anything is written: every carrier's Name, as
+// the module writes its object file under it, so one that leaves the working folder or names
+// a file of the run refuses the scene; and the kind of each file the module will read.
+int CheckNamedFiles(const RenderRun& run) {
   const RenderOptions& o = run.o;
   RunFiles files;
   files.workFolder = AbsolutePath(o.workdir.empty() ? "." : o.workdir);
@@ -308,10 +315,10 @@ int CheckObjectNames(const RenderRun& run) {
   files.previews = o.preview;
   for (const std::string& file : {o.scene, o.saveScene, o.report})
     if (!file.empty()) files.files.push_back(AbsolutePath(file));
-  const HostWarnings refused = CheckObjectFileNames(run.scene, o.scene, files);
-  for (const HostWarning& r : refused) std::fprintf(stderr, "%s\n", FormatRefusal(r).c_str());
-  if (refused.empty()) return 0;
-  return Fail(2, "the scene names an object file it may not write; nothing written");
+  HostWarnings refused = CheckObjectFileNames(run.scene, o.scene, files);
+  for (HostWarning& r : CheckNamedFileKinds(run.scene, o.scene, files.workFolder))
+    refused.push_back(std::move(r));
+  return Refuse(refused, "the scene names files the run may not write or read; nothing written");
 }
 
 // The working folder entered, checked and locked, and the time the run began.
@@ -364,6 +371,10 @@ int StartModule(RenderRun& run) {
   run.session = LayoutSession::Start(LayoutModulePath(), run.scene, error);
   if (!run.session) return Fail(1, error);
   run.plan = PlanRender(*run.session, run.range);
+  if (const int code = Refuse(CheckLoadedSurfaceKinds(run.plan.blocks, o.scene, run.workFolder),
+                              "the module's targets wear surface files it cannot read; nothing "
+                              "rendered"))
+    return code;
   HostWarnings surfaces = CheckSurfaces(run.scene, o.scene, run.blocks.objects, run.plan.blocks);
   if (!o.clean) {
     std::string unlisted;
@@ -380,7 +391,7 @@ int StartModule(RenderRun& run) {
 
 // Everything the frames need: the working folder, the module and its plan, the out folder.
 int Prepare(RenderRun& run) {
-  if (const int code = CheckObjectNames(run)) return code;
+  if (const int code = CheckNamedFiles(run)) return code;
   if (const int code = EnterWorkFolder(run)) return code;
   if (const int code = StartModule(run)) return code;
   std::string error;

@@ -9,6 +9,7 @@
 
 #include "iff_chunk_reader.h"
 #include "name_list.h"
+#include "named_file_checks.h"
 #include "saved_targets.h"
 #include "surface_bounds.h"
 
@@ -26,6 +27,9 @@ std::string ItemName(const Scene& scene, LWItemID item) {
 // Why the file cannot be a surface file at all, or "": what the module's read of it tells
 // only as no surface.
 std::string FileProblem(const std::string& path) {
+  // Never opened: a FIFO would keep this check waiting.
+  if (const std::string kind = SpecialFileKind(path); !kind.empty())
+    return "is " + kind + ", not a file";
   errno = 0;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
                                                           std::fclose);

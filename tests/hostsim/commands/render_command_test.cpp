@@ -16,6 +16,7 @@
 #include <process.h>
 #define getpid _getpid
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -281,6 +282,69 @@ TEST(RenderCommand, ANameThatLeavesTheFolderOrNamesTheRunsFilesIsRefused) {
     EXPECT_EQ(outside.size(), 3u);  // above.txt, next and next/canary.txt
   }
 }
+
+#ifndef _WIN32
+// A file the scene or the working folder names that is a FIFO, a device or a folder is refused
+// before the module reads it: nothing waits on it, and nothing is written.
+TEST(RenderCommand, AFifoDeviceOrFolderNamedForReadingIsRefusedAndNothingWaits) {
+  const struct {
+    const char* surface;  // the Surface line's value
+    const char* special;  // what stands at a name in the working folder
+    const char* says;
+  } cases[] = {
+      {"fifo.srf", "fifo.srf", "s.scene:7: surface file 'fifo.srf' is a FIFO"},
+      {"dir.srf", "dir.srf", "s.scene:7: surface file 'dir.srf' is a folder"},
+      {"/dev/zero", "", "s.scene:7: surface file '/dev/zero' is a device"},
+      {"ok.srf", "default.tgt", "default.tgt: the module's default.tgt is a FIFO"},
+      {"ok.srf", "default.tqo", "default.tqo: the module's default.tqo is a FIFO"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    fs::create_directory(folder.file("work"));
+    if (std::string(c.special) == "dir.srf") {
+      fs::create_directory(folder.file("work/dir.srf"));
+    } else if (*c.special) {
+      ASSERT_EQ(mkfifo(folder.file(std::string("work/") + c.special).c_str(), 0600), 0);
+    }
+    Write(folder.file("none.txt"), "");
+    Write(folder.file("s.scene"), std::string("ThunderquillScene 1\nFirstFrame 1\nLastFrame 2\n"
+                                              "Object Cloud\n"
+                                              "  Plugin ObjReplacementHandler Thunderquill\n"
+                                              "  Target @Ball\n    Surface ") +
+                                      c.surface + "\n  EndPlugin\nObject Ball\n");
+    const auto before = Listing(folder.file("work"));
+    const CommandRun run = Render("s.scene --workdir work", folder.path());
+    EXPECT_EQ(run.status, 2) << c.surface << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(folder.file("render"))) << c.surface;
+    EXPECT_EQ(Listing(folder.file("work")), before) << c.surface;
+    const ProgramRun edit = RunProgram(TQ_THUNDERQUILL,
+                                       {"edit", "s.scene", "--object", "Cloud", "--script",
+                                        "none.txt", "--workdir", "work", "--save", "e.scene"},
+                                       folder.path());
+    EXPECT_EQ(edit.status, 2) << edit.output;
+    EXPECT_NE(edit.output.find(c.says), std::string::npos) << edit.output;
+    EXPECT_FALSE(fs::exists(folder.file("e.scene")));
+  }
+}
+
+// A surface file default.tgt gives its targets is checked once the module has loaded them.
+TEST(RenderCommand, AFifoSurfaceFromDefaultTgtIsRefusedBeforeTheFrames) {
+  TempFolder folder;
+  fs::create_directory(folder.file("work"));
+  ASSERT_EQ(mkfifo(folder.file("work/fifo.srf").c_str(), 0600), 0);
+  Write(folder.file("work/default.tgt"), "SegLen 0.5\nSurface fifo.srf\n");
+  Write(folder.file("s.scene"),
+        "ThunderquillScene 1\nFirstFrame 1\nLastFrame 2\nObject Cloud\n"
+        "  Plugin ObjReplacementHandler Thunderquill\n  Target @Ball\n  EndPlugin\nObject Ball\n");
+  const CommandRun run = Render("s.scene --workdir work", folder.path());
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("s.scene: surface file 'fifo.srf' (from default.tgt) is a FIFO"),
+            std::string::npos)
+      << run.output;
+  EXPECT_FALSE(fs::exists(folder.file("render")));
+}
+#endif
 
 // A scene in which a target without a surface is struck first on every frame (the module
 // puts each target it loads first, so it strikes a block's targets last to first), so it
