@@ -307,7 +307,7 @@ int CheckNamedFiles(const RenderRun& run) {
   const RenderOptions& o = run.o;
   RunFiles files;
   files.workFolder = AbsolutePath(o.workdir.empty() ? "." : o.workdir);
-  files.framesInWorkFolder = SameFolder(o.out, files.workFolder);
+  files.outFolder = AbsolutePath(o.out);
   std::vector<LWItemID> carriers;
   for (const SceneItem& item : run.scene.items(LW_ITEM_OBJECT))
     if (item.hasHandler) carriers.push_back(item.id);

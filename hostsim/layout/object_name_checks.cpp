@@ -65,6 +65,12 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return SameText(a.lexically_normal().generic_string(), b.lexically_normal().generic_string());
 }
 
+// The same folder by identity where both stand, else by their normal spelling, with or
+// without a separator at the end.
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  return SameFile(a, b) || SameFile(a / "", b / "");
+}
+
 bool IsFrameFile(std::string_view name, const RunFiles& run) {
   std::int32_t frame = 0;
   for (const std::string& stem : run.stems)
@@ -76,11 +82,10 @@ bool IsFrameFile(std::string_view name, const RunFiles& run) {
 // What of the run's the module's file under name would replace, or "".
 std::string RunFileNamed(const std::string& name, const RunFiles& run) {
   const fs::path work(run.workFolder);
-  const fs::path relative = fs::path(name).lexically_normal();
-  const fs::path path = work / relative;
-  if (run.framesInWorkFolder && !relative.has_parent_path() &&
-      IsFrameFile(relative.filename().string(), run))
-    return "a frame file of this run (the output folder is the working folder)";
+  const fs::path path = (work / fs::path(name)).lexically_normal();
+  if (!run.outFolder.empty() && SameFolder(path.parent_path(), fs::path(run.outFolder)) &&
+      IsFrameFile(path.filename().string(), run))
+    return "a frame file of this run in its output folder";
   for (const char* own : {"default.tqo", "default.tgt"})
     if (SameFile(path, work / own)) return std::string("the module's ") + own;
   if (SameFile(path, work / kFolderLockName)) return "the folder's lock file";

@@ -2,7 +2,7 @@
 // module writes it: the module replaces the file of that name, taken from the working folder,
 // on every frame it strikes. A name that is absolute or climbs out with ".." would replace a
 // file outside the working folder, and one that names a file of the run itself (its frame
-// files, when they go to the working folder, the module's default.tqo and default.tgt, the
+// files, in the output folder wherever it is, the module's default.tqo and default.tgt, the
 // folder's lock, the scene, a report) would replace that file. The module takes any name;
 // the host refuses these before anything runs.
 #pragma once
@@ -19,11 +19,11 @@ namespace tqhost {
 // The files of a run a Name must not replace, besides those every run has in the working
 // folder (default.tqo, default.tgt, the lock file).
 struct RunFiles {
-  std::string workFolder;           // absolute
-  bool framesInWorkFolder = false;  // the output folder is the working folder
-  std::vector<std::string> stems;   // the carriers' frame file stems (OutputStems)
-  bool previews = false;            // preview.<frame>.svg and index.html go there too
-  std::vector<std::string> files;   // absolute: the scene, --save-scene, --report ...
+  std::string workFolder;          // absolute
+  std::string outFolder;           // absolute: where the frame files go ("" for none)
+  std::vector<std::string> stems;  // the carriers' frame file stems (OutputStems)
+  bool previews = false;           // preview.<frame>.svg and index.html go there too
+  std::vector<std::string> files;  // absolute: the scene, --save-scene, --report ...
 };
 
 // Whether name, taken from the working folder, leaves it: absolute or with a ".." part; with

@@ -68,6 +68,8 @@ TEST(EditedScene, ASceneChangedSinceItWasReadIsNotSavedOver) {
   }
 }
 
+// Links need rights Windows does not give every user.
+#ifndef _WIN32
 TEST(EditedScene, ASaveOverALinkWritesTheFileItLeadsTo) {
   TempFolder folder;
   fs::create_directory(folder.file("real"));
@@ -89,6 +91,8 @@ TEST(EditedScene, ASaveOverALinkWritesTheFileItLeadsTo) {
   // The lock was taken beside the file written, not beside the link.
   EXPECT_FALSE(fs::exists(folder.file(tqhost::kFolderLockName)));
 }
+
+#endif
 
 TEST(EditedScene, AFolderAnotherRunKeepsIsNotEdited) {
   TempFolder folder;

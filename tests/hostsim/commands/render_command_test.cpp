@@ -240,6 +240,7 @@ TEST(RenderCommand, ANameThatLeavesTheFolderOrNamesTheRunsFilesIsRefused) {
       {"../../../../../../../etc/passwd", "", "leaves the working folder", true},
       {"Wildcard.0005.lwo", " --out .", "is a frame file of this run", false},
       {"./Rod.0001.lwo", " --out ../work", "is a frame file of this run", false},
+      {"out/Rod.0001.lwo", " --out out", "is a frame file of this run", false},
       {"default.tgt", "", "is the module's default.tgt", true},
       {"s.scene", "", "is a file of this run", true},
       {"r.json", " --report r.json", "is a file of this run", false},

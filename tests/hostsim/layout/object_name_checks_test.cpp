@@ -64,11 +64,11 @@ TEST(ObjectNameChecks, EachNameFoundAtItsLineOrNot) {
   ASSERT_FALSE(work.path().empty());
   tqhost::RunFiles run;
   run.workFolder = work.path();
-  run.framesInWorkFolder = true;
+  run.outFolder = work.path();
   run.stems = {"Cloud", "Rod"};
   run.previews = true;
   run.files = {work.file("s.scene"), work.file("out/report.json")};
-  const char* frame = "a frame file of this run (the output folder is the working folder)";
+  const char* frame = "a frame file of this run in its output folder";
   struct Case {
     const char* lines;
     const char* finding;  // "" for none
@@ -113,18 +113,30 @@ TEST(ObjectNameChecks, EachNameFoundAtItsLineOrNot) {
 }
 
 TEST(ObjectNameChecks, FrameFilesCountOnlyWhereTheFramesGo) {
-  tqhost::RunFiles run;
-  run.workFolder = "/w";
-  run.stems = {"Cloud", "Rod"};
-  EXPECT_TRUE(
-      tqhost::CheckObjectFileNames(SceneWithNames("Name Rod.0005.lwo\n"), "s.scene", run).empty());
-  run.framesInWorkFolder = true;
-  EXPECT_EQ(
-      tqhost::CheckObjectFileNames(SceneWithNames("Name Rod.0005.lwo\n"), "s.scene", run).size(),
-      1u);
-  EXPECT_TRUE(
-      tqhost::CheckObjectFileNames(SceneWithNames("Name preview.0005.svg\n"), "s.scene", run)
-          .empty());
+  const struct {
+    const char* out;
+    const char* name;
+    bool found;
+  } cases[] = {
+      {"/w/render", "Rod.0005.lwo", false},
+      {"/w/render", "render/Rod.0005.lwo", true},
+      {"/w/render/", "render/Rod.0005.lwo", true},
+      {"/w/r", "./r/./Rod.0001.lwo", true},
+      {"/w", "Rod.0005.lwo", true},
+      {"/w/.", "Rod.0005.lwo", true},
+      {"/w", "preview.0005.svg", false},
+      {"/elsewhere", "Rod.0005.lwo", false},
+  };
+  for (const auto& c : cases) {
+    tqhost::RunFiles run;
+    run.workFolder = "/w";
+    run.outFolder = c.out;
+    run.stems = {"Cloud", "Rod"};
+    const std::string lines = std::string("Name ") + c.name + "\n";
+    EXPECT_EQ(tqhost::CheckObjectFileNames(SceneWithNames(lines), "s.scene", run).size(),
+              c.found ? 1u : 0u)
+        << c.out << " " << c.name;
+  }
 }
 
 }  // namespace
