@@ -298,8 +298,11 @@ TEST_F(EditCommand, EditsAtTheSameTimeEachSaveWholeOrSaveNothing) {
       EXPECT_NE(run.output.find("saved s.scene"), std::string::npos) << run.output;
       EXPECT_TRUE(kept) << "edit " << k << " said it saved, but the scene lost it:\n" << saved;
     } else {
+      // Windows also refuses to replace a scene another program has open.
       EXPECT_EQ(run.status, 1) << run.output;
-      EXPECT_NE(run.output.find("nothing saved"), std::string::npos) << run.output;
+      EXPECT_TRUE(run.output.find("nothing saved") != std::string::npos ||
+                  run.output.find("the file that stood there is kept") != std::string::npos)
+          << run.output;
       EXPECT_FALSE(kept) << k;
     }
   }
