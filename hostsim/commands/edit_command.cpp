@@ -1,6 +1,7 @@
 // thunderquill edit: an object's Thunderquill interface opened in the replacement host, a
 // dialog script performed on its dialogs, and the scene saved with what the module saves
 // for that object, the rest of the file untouched.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,14 +110,18 @@ int ReadScript(const std::string& path, std::string& text) {
   return 0;
 }
 
-// The Names render would refuse, named as warnings: the edit itself writes no object file.
-void WarnObjectNames(const Scene& scene, const InterfaceOptions& o, const std::string& out) {
-  RunFiles files;
-  files.workFolder = AbsolutePath(o.workdir.empty() ? "." : o.workdir);
-  files.files = {AbsolutePath(o.scene), out};
-  HostWarnings found = CheckObjectFileNames(scene, o.scene, files);
-  for (HostWarning& w : found) w.message += ": render refuses the scene";
+// The Names render would refuse in the scene as it stands, named as warnings in file, but for
+// those already named: the edit itself writes no object file, but its dialogs may set one.
+HostWarnings WarnObjectNames(const Scene& scene, const std::string& file, const RunFiles& files,
+                             const HostWarnings& already) {
+  HostWarnings found;
+  for (HostWarning& w : CheckObjectFileNames(scene, file, files)) {
+    w.message += ": render refuses the scene";
+    const auto same = [&w](const HostWarning& a) { return a.message == w.message; };
+    if (std::none_of(already.begin(), already.end(), same)) found.push_back(std::move(w));
+  }
   PrintHostWarnings(found, stderr);
+  return found;
 }
 
 }  // namespace
@@ -152,10 +157,12 @@ int RunEditCommand(int argc, char** argv) {
     item.hasHandler = false;
     item.handlerBlock.clear();
   } else {
-    WarnObjectNames(scene, o, out);
+    RunFiles files;
+    files.workFolder = AbsolutePath(o.workdir.empty() ? "." : o.workdir);
+    files.files = {AbsolutePath(o.scene), out};
+    const HostWarnings named = WarnObjectNames(scene, o.scene, files, {});
     // The module reads the surfaces and its own files where it runs: none may keep it waiting.
-    const HostWarnings special =
-        CheckNamedFileKinds(scene, o.scene, AbsolutePath(o.workdir.empty() ? "." : o.workdir));
+    const HostWarnings special = CheckNamedFileKinds(scene, o.scene, files.workFolder);
     for (const HostWarning& w : special) std::fprintf(stderr, "%s\n", FormatRefusal(w).c_str());
     if (!special.empty())
       return Fail(2, "the scene names files the module cannot read; nothing saved");
@@ -178,6 +185,7 @@ int RunEditCommand(int argc, char** argv) {
     }
     session->saveScene();
     session.reset();  // shutdown writes default.tqo
+    WarnObjectNames(scene, shownOut, files, named);
   }
   if (!edited.save(object, error)) return Fail(1, error);
   std::printf("%s\n", edited.savedLine(shownOut).c_str());

@@ -310,6 +310,21 @@ TEST_F(EditCommand, EditsAtTheSameTimeEachSaveWholeOrSaveNothing) {
   EXPECT_FALSE(fs::exists(folder_.file(".thunderquill.lock")));
 }
 
+// A Name the dialogs set that render would refuse is named with the saved scene.
+TEST_F(EditCommand, ANameTheDialogsSetThatRenderRefusesIsNamed) {
+  Write(folder_.file("s.scene"), kPlain);
+  Write(folder_.file("out.txt"),
+        "dialog \"Assign Targets\"\ntype \"Source Name\" ../out.lwo\npress OK\n");
+  const ProgramRun run = Thunderquill(
+      {"edit", "s.scene", "--object", "Cloud", "--script", "out.txt", "--save", "o.scene"},
+      folder_.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("o.scene: warning: Name '../out.lwo' leaves the working folder: "
+                            "render refuses the scene"),
+            std::string::npos)
+      << run.output;
+}
+
 #ifndef _WIN32
 // An edit in place of a linked scene writes the file the link leads to, and the link stays.
 TEST_F(EditCommand, InPlaceThroughALinkKeepsTheLink) {
