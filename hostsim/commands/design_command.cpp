@@ -37,7 +37,7 @@ const char kDesignHelpHead[] =
     "lines and curves, its bolt command for tubes - and the page shows what it built in a\n"
     "3-D view. The page saves recipes (.tqo) and target settings (.tgt) and opens them.\n"
     "Prints the page's address, which carries the access token, and serves until stopped\n"
-    "(Ctrl-C or a TERM signal, after which the status is 0). docs/design.md describes\n"
+    "(Ctrl-C, a TERM or HUP signal, after which the status is 0). docs/design.md describes\n"
     "the page's HTTP interface for scripts.\n"
     "\n";
 
@@ -144,15 +144,18 @@ int RunDesignCommand(int argc, char** argv) {
   for (const std::string& note : scene.notes)
     std::fprintf(stderr, "thunderquill design: note: %s\n", note.c_str());
 
-  // SIGINT and SIGTERM go to a watcher thread that stops the server; every thread the
-  // server starts inherits the blocked mask. A shell starts background jobs with SIGINT
-  // ignored, and an ignored signal never reaches sigwait: take the default back first.
+  // SIGINT, SIGTERM and SIGHUP (the terminal closed) go to a watcher thread that stops the
+  // server, which then removes its scratch folder; every thread the server starts inherits
+  // the blocked mask. A shell starts background jobs with SIGINT ignored, and an ignored
+  // signal never reaches sigwait: take the default back first (not for SIGHUP, which nohup
+  // ignores on purpose).
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   std::unique_ptr<DesignRunner> runner = DesignRunner::Start(ModelerModulePath(), error);

@@ -1,10 +1,14 @@
 #include "design_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "file_io.h"
 
@@ -99,6 +103,27 @@ bool WriteDesignFile(const std::string& folder, const std::string& name, const s
   std::string why;
   if (tq::ReplaceFile(path, text, tq::FileMode::Text, why)) return true;
   error = path + ": cannot be written (" + why + ")";
+  return false;
+}
+
+bool CreateDesignFile(const std::string& folder, const std::string& name, const std::string& text,
+                      bool& exists, std::string& error) {
+  exists = false;
+  const std::string path = PathOf(folder, name);
+  // Written whole under a name of its own, then linked to its name: link() refuses a name
+  // that exists, atomically, where a check before a rename would leave a race.
+  const std::string draft = path + ".tq-draft-" + std::to_string(std::random_device()());
+  std::string why;
+  if (!tq::ReplaceFile(draft, text, tq::FileMode::Text, why)) {
+    error = path + ": cannot be written (" + why + ")";
+    return false;
+  }
+  const bool linked = ::link(draft.c_str(), path.c_str()) == 0;
+  const int failure = errno;
+  ::unlink(draft.c_str());
+  if (linked) return true;
+  exists = failure == EEXIST;
+  error = path + ": cannot be written (" + std::strerror(failure) + ")";
   return false;
 }
 

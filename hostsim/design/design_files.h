@@ -33,5 +33,9 @@ bool ReadDesignFile(const std::string& folder, const std::string& name, std::str
 bool DesignFileExists(const std::string& folder, const std::string& name);
 bool WriteDesignFile(const std::string& folder, const std::string& name, const std::string& text,
                      std::string& error);
+// Writes folder/name whole only when no file of that name exists: of concurrent creators,
+// exactly one succeeds. False with exists set when one was there, else with the reason.
+bool CreateDesignFile(const std::string& folder, const std::string& name, const std::string& text,
+                      bool& exists, std::string& error);
 
 }  // namespace tqhost

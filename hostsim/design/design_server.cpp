@@ -10,6 +10,7 @@
 #include "bolt_file.h"
 #include "design_answer.h"
 #include "design_assets.h"
+#include "design_connection.h"
 #include "design_files.h"
 #include "design_request.h"
 #include "recipe_check.h"
@@ -20,6 +21,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kMaxPageName = 64;
+// A request's line and headers, and a chunked body's framing, within a request's bound.
+constexpr std::size_t kMaxRequestHeadBytes = 64u << 10;
 constexpr std::size_t kMaxPages = 256;
 
 void Answer(httplib::Response& res, int status, const json& body) {
@@ -31,12 +34,51 @@ void Refuse(httplib::Response& res, int status, const std::string& why) {
   Answer(res, status, {{"error", why}});
 }
 
-// The body as a JSON object; false after answering 400.
-bool ReadBody(const httplib::Request& req, httplib::Response& res, json& body) {
-  std::string error;
-  if (ReadRequestBody(req.body, body, error)) return true;
+// The body however it is framed (a length, chunks, compressed), read up to
+// kMaxRequestBytes; false after answering 413 beyond them or 400 when it cannot be read.
+bool ReadBoundedBody(const httplib::ContentReader& reader, httplib::Response& res,
+                     std::string& text) {
+  bool over = false;
+  const bool read = reader([&](const char* data, std::size_t size) {
+    over = size > kMaxRequestBytes - text.size();
+    if (!over) text.append(data, size);
+    return !over;
+  });
+  if (read) return true;
+  if (over || res.status == 413) {
+    Refuse(res, 413, "the body is larger than " + std::to_string(kMaxRequestBytes) + " bytes");
+  } else {
+    Refuse(res, 400, "the body could not be read");
+  }
+  // What is left of the body is not a next request.
+  res.set_header("Connection", "close");
+  EndConnectionAfterAnswer();
+  return false;
+}
+
+// The body as a JSON object; false after answering.
+bool ReadBody(const httplib::ContentReader& reader, httplib::Response& res, json& body) {
+  std::string text, error;
+  if (!ReadBoundedBody(reader, res, text)) return false;
+  if (ReadRequestBody(text, body, error)) return true;
   Refuse(res, 400, error);
   return false;
+}
+
+// The reason of an error answer the library made without one.
+const char* ErrorReason(int status) {
+  switch (status) {
+    case 400:
+      return "the request could not be read";
+    case 404:
+      return "nothing is served here";
+    case 413:
+      return "the body is larger than 8 MiB";
+    case 414:
+      return "the address is too long";
+    default:
+      return "the request could not be served";
+  }
 }
 
 bool ReadName(const json& body, httplib::Response& res, std::string& name, DesignFileKind& kind) {
@@ -75,7 +117,8 @@ DesignRecipe DefaultDesignRecipe() {
   return r;
 }
 
-DesignServer::DesignServer() : http_(std::make_unique<httplib::Server>()) {}
+DesignServer::DesignServer()
+    : http_(std::make_unique<GuardedServer>(kMaxRequestBytes + kMaxRequestHeadBytes)) {}
 DesignServer::~DesignServer() = default;
 
 std::unique_ptr<DesignServer> DesignServer::Start(std::unique_ptr<DesignRunner> runner,
@@ -90,6 +133,10 @@ std::unique_ptr<DesignServer> DesignServer::Start(std::unique_ptr<DesignRunner> 
   server->workdir_ = workdir;
   server->token_ = NewToken();
   server->http_->set_payload_max_length(kMaxRequestBytes);
+  server->http_->set_keep_alive_max_count(kKeepAliveRequests);
+  server->http_->set_keep_alive_timeout(kKeepAliveIdle.count());
+  server->http_->set_read_timeout(kReadTimeout.count());
+  server->http_->set_write_timeout(kWriteTimeout.count());
   // An answer goes out in several writes; Nagle's wait for each ACK would add tens of ms.
   server->http_->set_tcp_nodelay(true);
   server->routes();
@@ -97,6 +144,10 @@ std::unique_ptr<DesignServer> DesignServer::Start(std::unique_ptr<DesignRunner> 
     server->port_ = server->http_->bind_to_any_port("127.0.0.1");
   } else if (server->http_->bind_to_port("127.0.0.1", port)) {
     server->port_ = port;
+  }
+  if (server->port_ <= 0 && port != 0 && PortInUse(port)) {
+    error = "127.0.0.1:" + std::to_string(port) + " is in use";
+    return nullptr;
   }
   if (server->port_ <= 0) {
     error = "cannot listen on 127.0.0.1" + (port ? ":" + std::to_string(port) : "") +
@@ -149,8 +200,15 @@ void DesignServer::routes() {
         }
         Refuse(res, 500, "the request could not be served: " + why);
       });
-  http_->Post("/api/bolt",
-              [this](const httplib::Request& req, httplib::Response& res) { bolt(req, res); });
+  http_->set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        Refuse(res, res.status, ErrorReason(res.status));
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  using Reader = httplib::ContentReader;
+  http_->Post("/api/bolt", [this](const httplib::Request&, httplib::Response& res,
+                                  const Reader& reader) { bolt(reader, res); });
   http_->Get("/api/recipe", [this](const httplib::Request&, httplib::Response& res) {
     Answer(res, 200,
            {{"name", firstName_},
@@ -162,10 +220,21 @@ void DesignServer::routes() {
     res.set_content(SceneAnswerJson(scene_), "application/json");
   });
   http_->Get("/api/files", [this](const httplib::Request&, httplib::Response& res) { files(res); });
-  http_->Post("/api/open",
-              [this](const httplib::Request& req, httplib::Response& res) { open(req, res); });
-  http_->Post("/api/save",
-              [this](const httplib::Request& req, httplib::Response& res) { save(req, res); });
+  http_->Post("/api/open", [this](const httplib::Request&, httplib::Response& res,
+                                  const Reader& reader) { open(reader, res); });
+  http_->Post("/api/save", [this](const httplib::Request&, httplib::Response& res,
+                                  const Reader& reader) { save(reader, res); });
+  // Any other request with a body: read within the bound like the others, then refused.
+  const auto elsewhere = [](const httplib::Request& req, httplib::Response& res,
+                            const Reader& reader) {
+    std::string ignored;
+    if (ReadBoundedBody(reader, res, ignored))
+      Refuse(res, 404, req.method + " " + req.path + ": nothing is served here");
+  };
+  http_->Post(R"(/.*)", elsewhere);
+  http_->Put(R"(/.*)", elsewhere);
+  http_->Patch(R"(/.*)", elsewhere);
+  http_->Delete(R"(/.*)", elsewhere);
   http_->Get(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
     const DesignAsset* asset = FindDesignAsset(req.path);
     if (!asset) return Refuse(res, 404, req.path + ": nothing is served here");
@@ -193,10 +262,10 @@ bool DesignServer::latest(const std::string& page, std::uint64_t seq) {
   return it == pages_.end() || it->second == seq;
 }
 
-void DesignServer::bolt(const httplib::Request& req, httplib::Response& res) {
+void DesignServer::bolt(const httplib::ContentReader& reader, httplib::Response& res) {
   const auto start = std::chrono::steady_clock::now();
   json body;
-  if (!ReadBody(req, res, body)) return;
+  if (!ReadBody(reader, res, body)) return;
   std::string page = "page";
   std::uint64_t seq = 0;
   if (body.contains("page")) {
@@ -234,11 +303,11 @@ void DesignServer::files(httplib::Response& res) const {
   Answer(res, 200, {{"folder", workdir_}, {"files", names}});
 }
 
-void DesignServer::open(const httplib::Request& req, httplib::Response& res) const {
+void DesignServer::open(const httplib::ContentReader& reader, httplib::Response& res) const {
   json body;
   std::string name, text, error;
   DesignFileKind kind;
-  if (!ReadBody(req, res, body) || !ReadName(body, res, name, kind)) return;
+  if (!ReadBody(reader, res, body) || !ReadName(body, res, name, kind)) return;
   if (!DesignFileExists(workdir_, name)) return Refuse(res, 404, name + ": no such file");
   if (!ReadDesignFile(workdir_, name, text, error)) return Refuse(res, 500, error);
   DesignRecipe recipe;
@@ -266,11 +335,11 @@ void DesignServer::open(const httplib::Request& req, httplib::Response& res) con
   Answer(res, 200, {{"name", name}, {"kind", "recipe"}, {"recipe", fields}});
 }
 
-void DesignServer::save(const httplib::Request& req, httplib::Response& res) const {
+void DesignServer::save(const httplib::ContentReader& reader, httplib::Response& res) const {
   json body;
   std::string name, error;
   DesignFileKind kind;
-  if (!ReadBody(req, res, body) || !ReadName(body, res, name, kind)) return;
+  if (!ReadBody(reader, res, body) || !ReadName(body, res, name, kind)) return;
   DesignRecipe recipe;
   if (!body.contains("recipe") || !RecipeFromJson(body["recipe"], recipe, error))
     return Refuse(res, 400, error.empty() ? "recipe: a recipe object is wanted" : error);
@@ -286,7 +355,12 @@ void DesignServer::save(const httplib::Request& req, httplib::Response& res) con
     return Refuse(res, 500, error + "; it is left as it was");
   const std::string text = kind == DesignFileKind::Recipe ? tq::WriteBoltFile(recipe.bolt)
                                                           : TargetSettingsText(recipe, kept);
-  if (!WriteDesignFile(workdir_, name, text, error)) return Refuse(res, 500, error);
+  if (overwrite) {
+    if (!WriteDesignFile(workdir_, name, text, error)) return Refuse(res, 500, error);
+  } else if (bool exists = false; !CreateDesignFile(workdir_, name, text, exists, error)) {
+    return exists ? Refuse(res, 409, name + ": exists; send \"overwrite\": true to replace it")
+                  : Refuse(res, 500, error);
+  }
   Answer(res, 200, {{"name", name}, {"kind", KindName(kind)}, {"bytes", text.size()}});
 }
 

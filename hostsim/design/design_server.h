@@ -2,7 +2,8 @@
 // listens on 127.0.0.1 only and answers a request only when its Host header names that
 // address (or localhost) with the server's port, which keeps pages of other sites out even
 // when their names resolve here; every /api/ call must carry the token of the printed
-// address in the X-Thunderquill-Token header. Request bodies are bounded by kMaxRequestBytes.
+// address in the X-Thunderquill-Token header. Request bodies are bounded by kMaxRequestBytes
+// however they are framed, and every error answer is a JSON object with its reason.
 //
 // The module runs one request at a time. Each bolt request names its page and a sequence
 // number; a request that a later one of the same page has overtaken is answered 409 without
@@ -21,6 +22,7 @@
 #include "design_scene.h"
 
 namespace httplib {
+class ContentReader;
 class Server;
 struct Request;
 struct Response;
@@ -63,10 +65,10 @@ class DesignServer {
   DesignServer();
   void routes();
   bool admit(const httplib::Request& req, httplib::Response& res) const;
-  void bolt(const httplib::Request& req, httplib::Response& res);
+  void bolt(const httplib::ContentReader& reader, httplib::Response& res);
   void files(httplib::Response& res) const;
-  void open(const httplib::Request& req, httplib::Response& res) const;
-  void save(const httplib::Request& req, httplib::Response& res) const;
+  void open(const httplib::ContentReader& reader, httplib::Response& res) const;
+  void save(const httplib::ContentReader& reader, httplib::Response& res) const;
   // Records seq as the page's latest; false when a later one was seen already.
   bool enter(const std::string& page, std::uint64_t seq);
   bool latest(const std::string& page, std::uint64_t seq);
