@@ -17,6 +17,7 @@
 #include "commands.h"
 #include "design_server.h"
 #include "file_io.h"
+#include "make_folders.h"
 #include "modeler_session.h"
 #include "option_reader.h"
 #include "text_scanner.h"
@@ -29,7 +30,9 @@ namespace {
 
 const char kDesignHelpHead[] =
     "usage: thunderquill design [RECIPE.tqo] [--workdir DIR] [--port N] [--no-browser]\n"
+    "                           [--print-url-to FILE]\n"
     "       thunderquill design --scene SCENE [--out DIR] [--port N] [--no-browser]\n"
+    "                           [--print-url-to FILE]\n"
     "\n"
     "Starts the bolt designer: a web page, served on this computer only, with a control for\n"
     "every recipe setting and for the Modeler's tube settings. Every change runs the recipe\n"
@@ -42,13 +45,17 @@ const char kDesignHelpHead[] =
     "\n";
 
 const CommandHelp kDesignHelp{
-    kDesignHelpHead, 17, "", {"recipe", "--workdir", "--scene", "--out", "--port", "--no-browser"}};
+    kDesignHelpHead,
+    23,
+    "",
+    {"recipe", "--workdir", "--scene", "--out", "--port", "--no-browser", "--print-url-to"}};
 
 struct DesignOptions {
   std::string recipe;
   std::string workdir;
   std::string scene;
   std::string out = "render";
+  std::string urlFile;
   std::int32_t port = 0;  // 0: a free one
   bool noBrowser = false;
 };
@@ -58,19 +65,24 @@ int ReadOptions(int argc, char** argv, OptionReader& args, DesignOptions& o) {
   std::string port;
   const OptionRow rows[] = {
       {"recipe", "RECIPE.tqo", &o.recipe,
-       "a bolt object file to start from (default: a new recipe of two points)"},
+       "a bolt object file to start from (default: a new recipe of two\n"
+       "points)"},
       {"--workdir", "DIR", &o.workdir,
-       "the working folder the page saves to and opens from (default: the\n"
-       "current directory); only plain file names inside it are accepted.\n"
-       "The module itself runs in a scratch folder, so the folder's\n"
-       "default.tqo is neither read nor changed."},
+       "the working folder the page saves to and opens from, made when\n"
+       "missing (default: the current directory); only plain file names\n"
+       "inside it are accepted. The module itself runs in a scratch\n"
+       "folder, so the folder's default.tqo is neither read nor changed."},
       {"--port", "N", &port, "listen on 127.0.0.1 port N, 1 to 65535 (default: a free port)"},
       {"--scene", "SCENE", &o.scene,
-       "instead of a recipe, play the frames 'thunderquill render' made of\n"
-       "the scene: the object files in its output folder, placed as the\n"
-       "previews place them, in the same 3-D view"},
+       "instead of a recipe, play the frames 'thunderquill render'\n"
+       "made of the scene: the object files in its output folder,\n"
+       "placed as the previews place them, in the same 3-D view"},
       {"--out", "DIR", &o.out, "the render's output folder (default: render, as for render)"},
       {"--no-browser", "", &o.noBrowser, "only print the address; do not open it with xdg-open"},
+      {"--print-url-to", "FILE", &o.urlFile,
+       "once the server listens, write the page's address to FILE\n"
+       "(whole, so a script may wait for it to appear); removed when\n"
+       "it stops"},
   };
   args.declare(rows);
   if (const int code = args.read(argc, argv)) return code;
@@ -125,6 +137,8 @@ int RunDesignCommand(int argc, char** argv) {
   if (const int code = ReadOptions(argc, argv, args, o)) return StoppedStatus(code);
 
   std::error_code failed;
+  std::string error;
+  if (!o.workdir.empty() && !MakeFolders(AbsolutePath(o.workdir), error)) return Fail(1, error);
   const std::string workdir =
       std::filesystem::weakly_canonical(AbsolutePath(o.workdir.empty() ? "." : o.workdir), failed)
           .string();
@@ -132,7 +146,7 @@ int RunDesignCommand(int argc, char** argv) {
     return Fail(2, workdir + ": not a folder" + (failed ? " (" + failed.message() + ")" : ""));
 
   DesignRecipe first = DefaultDesignRecipe();
-  std::string firstName, error;
+  std::string firstName;
   if (!o.recipe.empty()) {
     if (const int code = ReadRecipe(o.recipe, first, error)) return Fail(code, error);
     firstName = std::filesystem::path(o.recipe).filename().string();
@@ -168,6 +182,10 @@ int RunDesignCommand(int argc, char** argv) {
   std::printf("thunderquill design: serving %s\n", server->address().c_str());
   std::printf("thunderquill design: working folder %s; Ctrl-C stops\n", workdir.c_str());
   std::fflush(stdout);
+  const std::string urlFile = o.urlFile.empty() ? "" : AbsolutePath(o.urlFile);
+  if (!urlFile.empty() && !tq::ReplaceFile(urlFile, server->address() + "\n", tq::FileMode::Text,
+                                           error, tq::Flush::NotNow))
+    return Fail(1, "cannot write " + urlFile + ": " + error);
   // The opener may not return until the browser it starts has quit: it waits on a thread of
   // its own, so the page is served and Ctrl-C works meanwhile.
   if (!o.noBrowser) std::thread([address = server->address()] { OpenBrowser(address); }).detach();
@@ -186,6 +204,7 @@ int RunDesignCommand(int argc, char** argv) {
   pthread_kill(watcher.native_handle(), SIGTERM);
   watcher.join();
   server.reset();
+  if (!urlFile.empty()) std::filesystem::remove(urlFile, failed);
   if (!signalled) return Fail(1, "the server stopped listening");
   std::printf("thunderquill design: stopped\n");
   return 0;
