@@ -85,6 +85,17 @@ const Command* Find(const char* name) {
 }
 
 int UnknownCommand(const char* name) {
+#ifndef TQ_HAVE_DESIGN
+  // A build without the designer still knows the command: say where it is to be had.
+  if (!std::strcmp(name, "design")) {
+    std::fputs(
+        "thunderquill: 'design' (the bolt designer) is not part of this build: it was "
+        "built without it (TQ_BUILD_DESIGN=OFF, as the 'tool' preset does, or on "
+        "Windows); the Linux 'dev', 'release' and 'package' presets build it\n",
+        stderr);
+    return 2;
+  }
+#endif
   std::vector<std::string> names{"help"};
   for (const Command& c : kCommands) names.push_back(c.name);
   const std::string closest = tqhost::ClosestName(name, names);
