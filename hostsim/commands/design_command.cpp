@@ -20,6 +20,7 @@
 #include "make_folders.h"
 #include "modeler_session.h"
 #include "option_reader.h"
+#include "scene_parser.h"
 #include "text_scanner.h"
 #include "working_directory.h"
 
@@ -107,6 +108,11 @@ int ReadRecipe(const std::string& path, DesignRecipe& recipe, std::string& error
   if (!tq::ReadBoltFile(text, recipe.bolt)) {
     error = path + ": not a bolt recipe (its first word must be '" +
             std::string(tq::kBoltFileToken) + "')";
+    // A scene is played with --scene: say so rather than only what it is not.
+    Scene scene;
+    std::string ignored;
+    if (LoadSceneFile(path, scene, ignored) == SceneLoad::Loaded)
+      error += "; it is a scene: 'thunderquill design --scene " + path + "' plays its render";
     return 2;
   }
   return 0;

@@ -92,8 +92,17 @@ std::string SceneAnswerJson(const RenderedScene& scene) {
   for (std::size_t i = 0; i < scene.frames.size(); ++i) {
     out += i ? ",{\"frame\":" : "{\"frame\":";
     out += std::to_string(scene.frames[i].frame);
-    AppendGeometry(out, "lines", scene.frames[i].lines);
-    out += '}';
+    const SceneFrameGeometry& frame = scene.frames[i];
+    AppendGeometry(out, "lines", frame.lines);
+    out += ',';
+    AppendBase64(out, "colors", frame.colors);
+    nlohmann::json items = nlohmann::json::array();
+    for (const SceneItemMark& item : frame.items)
+      items.push_back({{"name", item.name},
+                       {"position", {item.position[0], item.position[1], item.position[2]}}});
+    out += ",\"polygons\":" + std::to_string(frame.polygons) +
+           ",\"items\":" + items.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+           '}';
   }
   out += "]}";
   return out;

@@ -15,7 +15,8 @@ namespace tqhost {
 
 std::string BoltAnswerJson(const DesignResult& result, std::uint64_t seq, double milliseconds);
 
-// The answer to GET /api/scene: the scene's name and rate, the notes, and each frame's lines.
+// The answer to GET /api/scene: the scene's name and rate, the notes, and each frame's lines,
+// point colours, polygon count and items.
 std::string SceneAnswerJson(const RenderedScene& scene);
 
 }  // namespace tqhost

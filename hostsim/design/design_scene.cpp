@@ -14,6 +14,7 @@
 #include "object_name_checks.h"
 #include "scene_parser.h"
 #include "scene_render.h"
+#include "surface_color.h"
 #include "working_directory.h"
 
 namespace tqhost {
@@ -26,7 +27,37 @@ void Note(RenderedScene& scene, const std::string& text) {
   if (scene.notes.size() == kMaxNotes) scene.notes.push_back("... and more like these");
 }
 
-void AddPlaced(const LwobObject& object, const tq::Matrix4x3& placement, DesignGeometry& out) {
+// "#rrggbb" as three values from 0 to 1.
+void AppendColor(const std::string& hex, std::vector<float>& out) {
+  const unsigned long rgb = std::stoul(hex.substr(1), nullptr, 16);
+  for (int shift : {16, 8, 0}) out.push_back(float((rgb >> shift) & 0xFF) / 255.0f);
+}
+
+// A point shared by polygons of several surfaces takes the colour of the last one.
+std::vector<float> PointColors(const LwobObject& object) {
+  std::vector<std::string> surfaces;
+  for (std::size_t i = 0; i < object.surfaceNames.size(); ++i) {
+    const std::string c =
+        i < object.surfaceChunks.size() ? SurfaceColor(object.surfaceChunks[i]) : "";
+    surfaces.push_back(c.empty() ? kDefaultBoltColor : c);
+  }
+  std::vector<std::string> ofPoint(object.pointCount(), kDefaultBoltColor);
+  for (const LwobPolygon& polygon : object.polygons) {
+    const std::size_t s = std::size_t(polygon.surface - 1);
+    for (std::uint32_t k = 0; k < polygon.count; ++k)
+      if (s < surfaces.size()) ofPoint[object.vertices[polygon.first + k]] = surfaces[s];
+  }
+  std::vector<float> colors;
+  for (const std::string& c : ofPoint) AppendColor(c, colors);
+  return colors;
+}
+
+void AddPlaced(const LwobObject& object, const tq::Matrix4x3& placement,
+               SceneFrameGeometry& frame) {
+  DesignGeometry& out = frame.lines;
+  const std::vector<float> colors = PointColors(object);
+  frame.colors.insert(frame.colors.end(), colors.begin(), colors.end());
+  frame.polygons += object.polygons.size();
   const auto first = static_cast<std::uint32_t>(out.positions.size() / 3);
   for (std::size_t i = 0; i < object.pointCount(); ++i) {
     const tq::Vector3 p = tq::transformPoint(
@@ -70,6 +101,14 @@ bool LoadRenderedScene(const std::string& scenePath, const std::string& outFolde
   // range needs, and may have rendered frames beyond the scene's own range.
   std::map<std::int32_t, std::vector<std::pair<std::size_t, std::string>>> files;
   std::error_code failed;
+  if (!std::filesystem::is_directory(outFolder, failed)) {
+    error =
+        "no render of " + scenePath + " in " + outFolder + ": run 'thunderquill render " +
+        scenePath +
+        (outFolder == std::filesystem::absolute("render").string() ? "" : " --out " + outFolder) +
+        "' first";
+    return false;
+  }
   for (FrameFile& file : ListFrameFiles(outFolder, stems, ".lwo", failed))
     files[file.frame].emplace_back(file.stem, std::move(file.path));
   if (failed) {
@@ -98,10 +137,16 @@ bool LoadRenderedScene(const std::string& scenePath, const std::string& outFolde
         points = kMaxScenePoints;
         break;
       }
-      AddPlaced(object, ItemPlacement(*scene.find(carriers[carrier]), frame), geometry.lines);
+      AddPlaced(object, ItemPlacement(*scene.find(carriers[carrier]), frame), geometry);
       points += object.pointCount();
     }
-    if (!geometry.lines.positions.empty()) rendered.frames.push_back(std::move(geometry));
+    if (geometry.lines.positions.empty()) continue;
+    for (const SceneItem& item : scene.items(LW_ITEM_OBJECT)) {
+      const tq::Matrix4x3 at = ItemPlacement(item, frame);
+      geometry.items.push_back(
+          {item.name, {float(at.m[3][0]), float(at.m[3][1]), float(at.m[3][2])}});
+    }
+    rendered.frames.push_back(std::move(geometry));
   }
   if (rendered.frames.empty()) {
     error = "no frame of " + scenePath + " was rendered into " + outFolder +

@@ -2,7 +2,8 @@
 // folder, the object files `thunderquill render` wrote there (OUT/<stem>.<frame>.lwo, one per
 // carrying object), placed by their object's position and axes at that frame as the
 // previews place them (item_placement.h). Two-point polygons become segments, larger ones
-// closed outlines.
+// closed outlines. Every point carries its polygon's surface colour (the COLR the SVG
+// previews draw with), and every frame lists the scene's objects by name and position.
 //
 // Bounded: object files beyond the reader's limit are not read, and once the frames hold
 // kMaxScenePoints points the later frames are left out, with a note saying so.
@@ -18,9 +19,17 @@ namespace tqhost {
 
 inline constexpr std::size_t kMaxScenePoints = 4u << 20;
 
+struct SceneItemMark {
+  std::string name;
+  float position[3] = {0, 0, 0};
+};
+
 struct SceneFrameGeometry {
   std::int32_t frame = 0;
   DesignGeometry lines;
+  std::vector<float> colors;  // r, g, b from 0 to 1 for every point of lines
+  std::size_t polygons = 0;   // the object files' polygons the lines draw
+  std::vector<SceneItemMark> items;
 };
 
 struct RenderedScene {

@@ -32,7 +32,4 @@ struct PreviewDrawing {
   std::size_t omitted = 0;  // segments beyond kMaxPreviewSegments, not drawn
 };
 
-// Lines drawn in a surface's own colour when it has none.
-inline constexpr const char* kDefaultBoltColor = "#9ec5ff";
-
 }  // namespace tqhost

@@ -12,11 +12,9 @@
 #include "lwob_file.h"
 #include "matrix4x3.h"
 #include "preview_drawing.h"
+#include "surface_color.h"
 
 namespace tqhost {
-
-// "#rrggbb" from the COLR sub-chunk of a SURF chunk's data; empty when it has none.
-std::string SurfaceColor(std::string_view surfChunk);
 
 void AppendObjectDrawing(const LwobObject& object, const tq::Matrix4x3& placement,
                          PreviewDrawing& drawing);

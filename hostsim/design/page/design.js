@@ -13,6 +13,7 @@ let seq = 0;
 let inFlight = false;
 let pending = false;
 const view = new BoltView($("view"));
+window.tqView = view;  // for the page tests
 
 async function api(method, path, body) {
   const response = await fetch(path, {
@@ -223,18 +224,25 @@ function startScene(scene) {
   $("scene-controls").hidden = false;
   $("scene-name").textContent = scene.scene;
   $("scene-notes").textContent = scene.notes.join("\n");
-  const frames = scene.frames.map((f) => ({ frame: f.frame, lines: geometry(f.lines) }));
+  const frames = scene.frames.map((f) => {
+    const lines = geometry(f.lines);
+    if (f.colors) lines.colors = decode(f.colors, Float32Array);
+    return { frame: f.frame, lines, polygons: f.polygons, items: f.items || [] };
+  });
+  // A scene has no nodes or build time: the counts are of what the frame shows.
+  $("counts").innerHTML = 'points <span id="point-count">-</span> · polygons ' +
+    '<span id="polygon-count">-</span> · items <span id="item-count">-</span>';
   const empty = { positions: new Float32Array(0), segments: new Uint32Array(0), triangles: new Uint32Array(0) };
   const slider = $("frame-slider");
   slider.max = frames.length - 1;
   const show = (i) => {
     const f = frames[i];
     $("frame-number").textContent = f.frame;
-    $("nodes").textContent = "-";
     $("point-count").textContent = f.lines.positions.length / 3;
-    $("polygon-count").textContent = "-";
-    $("milliseconds").textContent = "-";
+    $("polygon-count").textContent = f.polygons ?? "-";
+    $("item-count").textContent = f.items.length;
     view.show({ lines: f.lines, tube: empty });
+    view.setMarks(f.items);
     document.body.dataset.frame = String(f.frame);
   };
   // One fit for all frames: the one with the most points shows the whole strike.

@@ -1,5 +1,7 @@
 // The designer's 3-D view: the bolt's lines drawn with additive blending through a bloom
 // pass so they glow, tubes shaded, orbit/pan/zoom by mouse, and a plain wireframe switch.
+// Lines given colours per point (a scene's surfaces) are drawn in them; items are marked
+// with a dot and their name.
 import * as THREE from "three";
 import { OrbitControls } from "three/addons/controls/OrbitControls.js";
 import { EffectComposer } from "three/addons/postprocessing/EffectComposer.js";
@@ -31,6 +33,10 @@ export class BoltView {
     this.glowMaterial = new THREE.LineBasicMaterial({
       color: GLOW, transparent: true, blending: THREE.AdditiveBlending, depthWrite: false });
     this.plainLineMaterial = new THREE.LineBasicMaterial({ color: 0xffffff });
+    this.colouredGlow = new THREE.LineBasicMaterial({
+      vertexColors: true, transparent: true, blending: THREE.AdditiveBlending, depthWrite: false });
+    this.colouredPlain = new THREE.LineBasicMaterial({ vertexColors: true });
+    this.coloured = false;
     this.tubeMaterial = new THREE.MeshStandardMaterial({
       color: 0x9cc8ff, emissive: 0x2a4a90, emissiveIntensity: 0.8, roughness: 0.35,
       metalness: 0.1, side: THREE.DoubleSide });
@@ -38,7 +44,10 @@ export class BoltView {
 
     this.lines = new THREE.LineSegments(new THREE.BufferGeometry(), this.glowMaterial);
     this.tube = new THREE.Mesh(new THREE.BufferGeometry(), this.tubeMaterial);
-    this.scene.add(this.lines, this.tube);
+    this.marks = new THREE.Points(new THREE.BufferGeometry(),
+      new THREE.PointsMaterial({ color: 0xffd36b, size: 7, sizeAttenuation: false }));
+    this.labels = [];
+    this.scene.add(this.lines, this.tube, this.marks);
 
     this.composer = new EffectComposer(this.renderer);
     this.composer.addPass(new RenderPass(this.scene, this.camera));
@@ -62,16 +71,26 @@ export class BoltView {
     this.render();
   }
 
+  lineMaterial() {
+    if (this.coloured) return this.wireframe ? this.colouredPlain : this.colouredGlow;
+    return this.wireframe ? this.plainLineMaterial : this.glowMaterial;
+  }
+
   setWireframe(on) {
     this.wireframe = on;
-    this.lines.material = on ? this.plainLineMaterial : this.glowMaterial;
+    this.lines.material = this.lineMaterial();
     this.tube.material = on ? this.wireMaterial : this.tubeMaterial;
     this.render();
   }
 
-  // geometry: { lines: {positions, segments}, tube: {positions, triangles} } as typed arrays.
+  // geometry: { lines: {positions, segments, colors?}, tube: {positions, triangles} } as typed
+  // arrays (colors: r, g, b per point).
   show(geometry) {
     replace(this.lines, geometry.lines.positions, geometry.lines.segments);
+    this.coloured = Boolean(geometry.lines.colors && geometry.lines.colors.length);
+    if (this.coloured)
+      this.lines.geometry.setAttribute("color", new THREE.BufferAttribute(geometry.lines.colors, 3));
+    this.lines.material = this.lineMaterial();
     replace(this.tube, geometry.tube.positions, geometry.tube.triangles);
     const tubes = geometry.tube.triangles.length > 0;
     if (tubes) this.tube.geometry.computeVertexNormals();
@@ -106,7 +125,39 @@ export class BoltView {
     this.render();
   }
 
+  // items: [{name, position: [x, y, z]}], each drawn as a dot with its name beside it.
+  setMarks(items) {
+    const positions = new Float32Array(items.flatMap((item) => item.position));
+    const geometry = new THREE.BufferGeometry();
+    geometry.setAttribute("position", new THREE.BufferAttribute(positions, 3));
+    this.marks.geometry.dispose();
+    this.marks.geometry = geometry;
+    while (this.labels.length > items.length) this.labels.pop().remove();
+    while (this.labels.length < items.length) {
+      const label = document.createElement("div");
+      label.className = "item-label";
+      this.container.appendChild(label);
+      this.labels.push(label);
+    }
+    items.forEach((item, i) => {
+      this.labels[i].textContent = item.name;
+      this.labels[i].anchor = new THREE.Vector3(...item.position);
+    });
+    this.render();
+  }
+
+  placeLabels() {
+    const w = this.container.clientWidth, h = this.container.clientHeight;
+    for (const label of this.labels) {
+      const p = label.anchor.clone().project(this.camera);
+      label.hidden = p.z > 1 || Math.abs(p.x) > 1 || Math.abs(p.y) > 1;
+      label.style.left = `${((p.x + 1) / 2) * w + 6}px`;
+      label.style.top = `${((1 - p.y) / 2) * h - 8}px`;
+    }
+  }
+
   render() {
+    this.placeLabels();
     if (this.wireframe) this.renderer.render(this.scene, this.camera);
     else this.composer.render();
   }

@@ -76,4 +76,14 @@ TEST(DesignCommand, EverySignalThatStopsItRemovesTheScratchFolder) {
   fs::remove_all(folder);
 }
 
+// A scene given as the recipe is refused with the way to show it.
+TEST(DesignCommand, ASceneGivenAsTheRecipePointsToScene) {
+  const std::string scene = std::string(TQ_SOURCE_DIR) + "/examples/storm.scene";
+  const tqtest::ProgramRun run =
+      tqtest::RunProgram(TQ_THUNDERQUILL, {"design", "--no-browser", scene}, "");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("'thunderquill design --scene " + scene + "'"), std::string::npos)
+      << run.output;
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "file_io.h"
 #include "lwob_file.h"
 #include "run_program.h"
+#include "surface_color.h"
 #include "temp_folder.h"
 
 namespace tqhost {
@@ -52,7 +53,7 @@ TEST_F(RenderedSceneTest, EachFrameHoldsItsObjectFilesPlaced) {
   ASSERT_EQ(scene.frames.size(), 3u) << "frames 1 to 3 were rendered, the rest not";
   for (const SceneFrameGeometry& f : scene.frames) {
     SCOPED_TRACE(f.frame);
-    std::size_t points = 0, edges = 0;
+    std::size_t points = 0, edges = 0, polygons = 0;
     for (const auto& file : fs::directory_iterator(out_)) {
       const std::string name = file.path().filename().string();
       char suffix[16];
@@ -65,8 +66,15 @@ TEST_F(RenderedSceneTest, EachFrameHoldsItsObjectFilesPlaced) {
       ASSERT_TRUE(ReadLwob(bytes, object, error)) << error;
       points += object.pointCount();
       for (const LwobPolygon& p : object.polygons) edges += p.count == 2 ? 1 : p.count;
+      polygons += object.polygons.size();
     }
     EXPECT_EQ(f.lines.positions.size(), 3 * points);
+    EXPECT_EQ(f.colors.size(), 3 * points);
+    EXPECT_EQ(f.polygons, polygons);
+    std::vector<std::string> names;
+    for (const SceneItemMark& item : f.items) names.push_back(item.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Storm Cloud", "Seeker", "Wildcard", "Ball", "Spire",
+                                               "Rod"}));
     EXPECT_EQ(f.lines.segments.size(), 2 * edges);
   }
   // On frame 1 the cloud stands at (0, 12, 0) unturned: its file's points moved up by 12.
@@ -76,6 +84,16 @@ TEST_F(RenderedSceneTest, EachFrameHoldsItsObjectFilesPlaced) {
       << error;
   ASSERT_TRUE(ReadLwob(bytes, cloud, error)) << error;
   ASSERT_GE(scene.frames[0].lines.positions.size(), cloud.points.size());
+  EXPECT_EQ(scene.frames[0].items[0].position[1], 12.0f);
+  // Its points wear the colour of their polygons' surface, as the previews draw them.
+  for (const LwobPolygon& p : cloud.polygons) {
+    const std::string hex = SurfaceColor(cloud.surfaceChunks[std::size_t(p.surface - 1)]);
+    ASSERT_FALSE(hex.empty());
+    const unsigned long rgb = std::stoul(hex.substr(1), nullptr, 16);
+    const std::size_t v = cloud.vertices[p.first];
+    EXPECT_EQ(scene.frames[0].colors[3 * v], float((rgb >> 16) & 0xFF) / 255.0f);
+    EXPECT_EQ(scene.frames[0].colors[3 * v + 2], float(rgb & 0xFF) / 255.0f);
+  }
   for (std::size_t i = 0; i < cloud.points.size(); ++i)
     ASSERT_EQ(scene.frames[0].lines.positions[i],
               float(double(cloud.points[i]) + (i % 3 == 1 ? 12.0 : 0.0)))
@@ -95,6 +113,10 @@ TEST_F(RenderedSceneTest, WhatIsMissingOrDamagedIsNamed) {
   fs::create_directories(empty);
   EXPECT_FALSE(LoadRenderedScene(scene_, empty, scene, error));
   EXPECT_NE(error.find("thunderquill render"), std::string::npos) << error;
+  // No render at all: say which command makes one.
+  EXPECT_FALSE(LoadRenderedScene(scene_, empty + "/missing", scene, error));
+  EXPECT_NE(error.find("run 'thunderquill render " + scene_), std::string::npos) << error;
+  EXPECT_EQ(error.find("No such file"), std::string::npos) << error;
   EXPECT_FALSE(LoadRenderedScene(empty + "/no.scene", out_, scene, error));
   EXPECT_NE(error.find("no.scene"), std::string::npos) << error;
 

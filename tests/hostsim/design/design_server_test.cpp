@@ -399,7 +399,11 @@ TEST_F(DesignServerTest, ARenderedSceneIsServedWhenGiven) {
   RenderedScene scene;
   scene.name = "s.scene";
   scene.framesPerSecond = 24;
-  scene.frames.push_back({7, {{1.5f, 2, 3, 4, 5, 6}, {0, 1}, {}}});
+  scene.frames.push_back({7,
+                          {{1.5f, 2, 3, 4, 5, 6}, {0, 1}, {}},
+                          {0.25f, 0.5f, 1, 1, 0, 0.5f},
+                          1,
+                          {{"Cloud", {1, 2, 3}}}});
   EXPECT_FALSE(json::parse(client_->Get("/api/recipe", headers_)->body)["scene"].get<bool>());
   server_->showScene(scene);
   EXPECT_TRUE(json::parse(client_->Get("/api/recipe", headers_)->body)["scene"].get<bool>());
@@ -415,6 +419,11 @@ TEST_F(DesignServerTest, ARenderedSceneIsServedWhenGiven) {
             (std::vector<float>{1.5f, 2, 3, 4, 5, 6}));
   EXPECT_EQ(Decode<std::uint32_t>(answer["frames"][0]["lines"]["segments"]),
             (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(Decode<float>(answer["frames"][0]["colors"]),
+            (std::vector<float>{0.25f, 0.5f, 1, 1, 0, 0.5f}));
+  EXPECT_EQ(answer["frames"][0]["polygons"], 1);
+  EXPECT_EQ(answer["frames"][0]["items"],
+            json::parse(R"([{"name": "Cloud", "position": [1.0, 2.0, 3.0]}])"));
   EXPECT_EQ(client_->Get("/api/scene")->status, 401) << "the token is wanted here too";
 }
 

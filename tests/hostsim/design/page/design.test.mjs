@@ -108,6 +108,13 @@ test("the designer shows what the module builds and saves what it showed", async
     await tab.locator("#open").click();
     await tab.locator("#file-list button", { hasText: "storm.tqo" }).waitFor();
 
+    // A ten-digit seed shows whole in its box.
+    for (const id of ["#bolt-seed", "#branch-seed"]) {
+      await tab.locator(id).fill("2147483647");
+      assert.ok(await tab.locator(id).evaluate((e) => e.scrollWidth <= e.clientWidth), `${id} is cut off`);
+    }
+    await tab.locator("#bolt-seed").fill("1");
+    await tab.locator("#branch-seed").fill("1");
     await tab.locator("#twist").fill("0.45");
     const calm = await answered(tab, Number(shown.seq));
     await tab.locator("#branches").fill("6");
@@ -144,6 +151,23 @@ test("a rendered scene plays in the same view", async () => {
     await tab.waitForFunction(() => document.body.dataset.frame === "1");
     assert.equal(await tab.locator("#frame-slider").getAttribute("max"), "5", "frames 1 to 6");
     assert.equal(await tab.locator("#twist").isVisible(), false, "no recipe controls");
+    assert.ok(await tab.locator("#view-hint").isVisible(), "the view says it can be dragged");
+    // Counts of what the frame shows, and every object of the scene marked with its name.
+    assert.match(await tab.locator("#counts").textContent(), /^points \d+ · polygons [1-9]\d* · items 6$/);
+    const names = await tab.locator(".item-label").allTextContents();
+    assert.deepEqual(names.sort(), ["Ball", "Rod", "Seeker", "Spire", "Storm Cloud", "Wildcard"]);
+    // Bolts in their surfaces' colours, as the SVG previews draw them: not all white, and more
+    // than one colour.
+    const colours = await tab.evaluate(() => {
+      const lines = window.tqView.lines;
+      const c = lines.geometry.getAttribute("color");
+      const seen = new Set();
+      for (let i = 0; c && i < c.count; ++i) seen.add([c.getX(i), c.getY(i), c.getZ(i)].map((v) => v.toFixed(3)).join());
+      return { vertexColors: lines.material.vertexColors, seen: [...seen] };
+    });
+    assert.equal(colours.vertexColors, true);
+    assert.ok(!colours.seen.includes("1.000,1.000,1.000"), colours.seen.join(" "));
+    assert.ok(colours.seen.length >= 2, colours.seen.join(" "));
     const canvas = tab.locator("#view canvas");
     const first = await canvas.screenshot();
     await tab.locator("#frame-slider").focus();
