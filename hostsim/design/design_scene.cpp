@@ -102,11 +102,8 @@ bool LoadRenderedScene(const std::string& scenePath, const std::string& outFolde
   std::map<std::int32_t, std::vector<std::pair<std::size_t, std::string>>> files;
   std::error_code failed;
   if (!std::filesystem::is_directory(outFolder, failed)) {
-    error =
-        "no render of " + scenePath + " in " + outFolder + ": run 'thunderquill render " +
-        scenePath +
-        (outFolder == std::filesystem::absolute("render").string() ? "" : " --out " + outFolder) +
-        "' first";
+    error = "no render of " + scenePath + " in " + outFolder + ": run 'thunderquill render " +
+            scenePath + " --out " + outFolder + "' first";
     return false;
   }
   for (FrameFile& file : ListFrameFiles(outFolder, stems, ".lwo", failed))

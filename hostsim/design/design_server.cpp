@@ -104,6 +104,30 @@ const char* KindName(DesignFileKind kind) {
   return kind == DesignFileKind::Recipe ? "recipe" : "settings";
 }
 
+// A request that throws is answered 500 with the reason, and every error answer the library
+// makes itself (a request it cannot read, no route) carries a reason too.
+void AnswerFailuresAsJson(httplib::Server& http) {
+  http.set_exception_handler(
+      [](const httplib::Request&, httplib::Response& res, std::exception_ptr failure) {
+        std::string why = "unknown failure";
+        try {
+          if (failure) std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+          why = "out of memory";
+        } catch (const std::exception& e) {
+          why = e.what();
+        } catch (...) {
+        }
+        Refuse(res, 500, "the request could not be served: " + why);
+      });
+  http.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        Refuse(res, res.status, ErrorReason(res.status));
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+}
+
 }  // namespace
 
 DesignRecipe DefaultDesignRecipe() {
@@ -187,25 +211,7 @@ void DesignServer::routes() {
     return admit(req, res) ? httplib::Server::HandlerResponse::Unhandled
                            : httplib::Server::HandlerResponse::Handled;
   });
-  http_->set_exception_handler(
-      [](const httplib::Request&, httplib::Response& res, std::exception_ptr failure) {
-        std::string why = "unknown failure";
-        try {
-          if (failure) std::rethrow_exception(failure);
-        } catch (const std::bad_alloc&) {
-          why = "out of memory";
-        } catch (const std::exception& e) {
-          why = e.what();
-        } catch (...) {
-        }
-        Refuse(res, 500, "the request could not be served: " + why);
-      });
-  http_->set_error_handler(
-      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        Refuse(res, res.status, ErrorReason(res.status));
-        return httplib::Server::HandlerResponse::Handled;
-      }));
+  AnswerFailuresAsJson(*http_);
   using Reader = httplib::ContentReader;
   http_->Post("/api/bolt", [this](const httplib::Request&, httplib::Response& res,
                                   const Reader& reader) { bolt(reader, res); });
