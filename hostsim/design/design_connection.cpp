@@ -46,9 +46,13 @@ void Describe(const sockaddr_in& address, std::string& ip, int& port) {
 class GuardedStream : public httplib::Stream {
  public:
   GuardedStream(int sock, std::size_t maxBytes) : sock_(sock), maxBytes_(maxBytes) {}
-  // Waits for the next request of the connection; false when it stays idle too long.
-  bool awaitRequest() {
-    if (begin_ == end_ && !Await(sock_, POLLIN, kKeepAliveIdle)) return false;
+  // Waits for the next request of the connection; false when it stays idle too long or
+  // stopping() turns true meanwhile (looked at every 100 ms, so a stop is not held up).
+  template <typename Stopping>
+  bool awaitRequest(Stopping stopping) {
+    const auto idleEnd = Clock::now() + kKeepAliveIdle;
+    while (begin_ == end_ && !Await(sock_, POLLIN, std::chrono::milliseconds(100)))
+      if (stopping() || Clock::now() >= idleEnd) return false;
     deadline_ = Clock::now() + kRequestDeadline;
     bytes_ = 0;
     return true;
@@ -180,7 +184,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
   GuardedStream stream(sock, maxRequestBytes_);
   bool served = false;
   for (int count = kKeepAliveRequests; count > 0; --count) {
-    if (!stream.awaitRequest()) break;
+    if (!stream.awaitRequest([this] { return svr_sock_ == INVALID_SOCKET; })) break;
     bool closed = false;
     endConnection = false;
     served = process_request(stream, count == 1, closed, nullptr);

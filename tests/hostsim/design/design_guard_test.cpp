@@ -165,6 +165,17 @@ TEST_F(DesignGuardTest, SlowClientsNeitherStarveThePageNorHoldTheirConnections) 
   for (int sock : slow) ::close(sock);
 }
 
+TEST_F(DesignGuardTest, AnIdleConnectionDoesNotHoldUpAStop) {
+  const int sock = Connect(port_);
+  Send(sock, "GET / HTTP/1.1\r\n" + head_ + "\r\n");
+  EXPECT_EQ(Parse(Receive(sock, std::chrono::seconds(3))).first, 200);
+  const auto stopping = Clock::now();
+  server_->stop();
+  serving_.join();
+  EXPECT_LT(Clock::now() - stopping, std::chrono::seconds(1)) << "the connection is kept alive";
+  ::close(sock);
+}
+
 std::string Chunked(std::size_t bytes) {
   const std::string chunk(64 << 10, ' ');
   char size[16];
