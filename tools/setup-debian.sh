@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building and testing Thunderquill needs on Debian 12: the compiler, CMake,
-# GoogleTest, Google Benchmark, CLI11 (the host's option parser), nlohmann-json (its
-# reports and the bolt designer's requests), tinygltf (its glTF files), cpp-httplib (the bolt
+# GoogleTest, Google Benchmark, CLI11 (the host's option parser), nlohmann-json (its reports
+# and the bolt designer's requests), tinygltf (its glTF files), cpp-httplib (the bolt
 # designer's server), clang-format (the tests check every source is formatted), clang for the
-# fuzzers, valgrind, Node.js with the npm packages the build
-# and tests use (three.js for the designer's page, an independent object file reader, the
-# Khronos glTF validator, a browser driver), Chromium for the page tests, Blender with numpy
-# for the glTF import test, help2man for the manual pages, dpkg-dev for the .deb archive and
-# lintian to check it. Skips what is already there; run as root or with sudo.
+# fuzzers, valgrind, Node.js with the npm packages the build and tests use (three.js for the
+# designer's page, an independent object file reader, the Khronos glTF validator, a browser
+# driver), Chromium for the page tests, Blender with numpy for the glTF import test, help2man
+# for the manual pages, dpkg-dev for the .deb archive and lintian to check it. Skips what is
+# already there; run as root or with sudo.
 #
 # With --tool, only what the tool preset (the program and both modules, no tests, benchmarks or
 # designer) needs: CMake, make, the compiler and the three header-only libraries.
