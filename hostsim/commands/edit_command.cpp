@@ -68,7 +68,7 @@ bool FindEditedObject(const Scene& scene, const InterfaceOptions& o, LWItemID& i
   }
   const SceneItem* item = scene.findByName(o.object);
   if (!item || item->kind != LW_ITEM_OBJECT) {
-    why = "no object named '" + o.object + "'";
+    why = NoObjectNamed(scene, o.object);
     return false;
   }
   if (item->hasHandler) {

@@ -84,6 +84,7 @@ const Command* Find(const char* name) {
   return nullptr;
 }
 
+// A word with dashes before the command is meant as one of the program's own options.
 int UnknownCommand(const char* name) {
 #ifndef TQ_HAVE_DESIGN
   // A build without the designer still knows the command: say where it is to be had.
@@ -96,11 +97,16 @@ int UnknownCommand(const char* name) {
     return 2;
   }
 #endif
-  std::vector<std::string> names{"help"};
-  for (const Command& c : kCommands) names.push_back(c.name);
-  const std::string closest = tqhost::ClosestName(name, names);
-  std::fprintf(stderr, "thunderquill: unknown command '%s'%s (see 'thunderquill --help')\n", name,
-               closest.empty() ? "" : (", did you mean '" + closest + "'?").c_str());
+  const bool option = name[0] == '-';
+  std::vector<std::string> names;
+  if (option) {
+    names = {"--version", "--help", "--modules"};
+  } else {
+    names.push_back("help");
+    for (const Command& c : kCommands) names.push_back(c.name);
+  }
+  std::fprintf(stderr, "thunderquill: unknown %s '%s'%s (see 'thunderquill --help')\n",
+               option ? "option" : "command", name, tqhost::DidYouMean(name, names).c_str());
   return 2;
 }
 

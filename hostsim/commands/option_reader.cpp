@@ -123,10 +123,7 @@ int OptionReader::usage(const std::string& message) const {
 
 std::string OptionReader::unknown(const std::string& word) const {
   const std::string name = word.substr(0, word.find('='));
-  std::string message = "unknown option '" + name + "'";
-  const std::string closest = ClosestName(name, names_);
-  if (!closest.empty()) message += ", did you mean '" + closest + "'?";
-  return message;
+  return "unknown option '" + name + "'" + DidYouMean(name, names_);
 }
 
 int OptionReader::read(int argc, char** argv) {

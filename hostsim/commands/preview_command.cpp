@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "closest_name.h"
 #include "command_failure.h"
 #include "commands.h"
 #include "lwob_file.h"
@@ -43,7 +44,9 @@ int RunPreviewCommand(int argc, char** argv) {
   args.declare(rows);
   if (const int code = args.read(argc, argv)) return StoppedStatus(code);
   const auto view = ParseViewKind(viewName);
-  if (!view) return args.usage("--view takes front, top, side or persp, not '" + viewName + "'");
+  if (!view)
+    return args.usage("--view takes front, top, side or persp, not '" + viewName + "'" +
+                      DidYouMean(viewName, {"front", "top", "side", "persp"}));
   if (input.empty()) return args.usage("no object file given");
   if (output.empty()) return args.usage("--out FILE.svg is required");
   LwobObject object;

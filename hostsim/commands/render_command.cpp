@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "closest_name.h"
 #include "command_failure.h"
 #include "commands.h"
 #include "file_io.h"
@@ -183,7 +184,9 @@ int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
     return args.usage("--view chooses the view of --preview, which is not given");
   if (args.given("--view")) {
     const auto kind = ParseViewKind(view);
-    if (!kind) return args.usage("--view takes front, top, side or persp, not '" + view + "'");
+    if (!kind)
+      return args.usage("--view takes front, top, side or persp, not '" + view + "'" +
+                        DidYouMean(view, {"front", "top", "side", "persp"}));
     o.view = *kind;
   }
   if (o.scene.empty()) return args.usage("no scene file given");

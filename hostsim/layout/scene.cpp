@@ -1,5 +1,7 @@
 #include "scene.h"
 
+#include "closest_name.h"
+
 namespace tqhost {
 
 namespace {
@@ -112,6 +114,12 @@ void Scene::reindex(int kind) {
   for (std::size_t i = 0; i < kinds_[kind].size(); ++i) index_[kinds_[kind][i].id] = i;
 }
 
+std::string NoObjectNamed(const Scene& scene, const std::string& name) {
+  std::vector<std::string> names;
+  for (const SceneItem& item : scene.items(LW_ITEM_OBJECT)) names.push_back(item.name);
+  return "no object named '" + name + "'" + DidYouMean(name, names);
+}
+
 bool FindCarryingObject(const Scene& scene, const std::string& name, LWItemID& id,
                         std::string& why) {
   for (const SceneItem& item : scene.items(LW_ITEM_OBJECT)) {
@@ -123,7 +131,7 @@ bool FindCarryingObject(const Scene& scene, const std::string& name, LWItemID& i
     id = item.id;
     return true;
   }
-  why = "no object named '" + name + "'";
+  why = NoObjectNamed(scene, name);
   return false;
 }
 

@@ -97,6 +97,9 @@ class Scene {
   mutable std::size_t walked_ = 0;
 };
 
+// "no object named 'NAME'", with the scene's object it was most likely meant as.
+std::string NoObjectNamed(const Scene& scene, const std::string& name);
+
 // The object named name that carries the handler, for the commands that open an object's
 // interface; false with the reason (no such object, or it carries no handler).
 bool FindCarryingObject(const Scene& scene, const std::string& name, LWItemID& id,

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "closest_name.h"
 #include "file_io.h"
 #include "lw_module.h"
 #include "text_scanner.h"
@@ -297,12 +298,22 @@ class Parser {
     for (const PendingTarget& p : pending_) {
       const auto target = names_.find(p.name);
       if (target == names_.end())
-        return fail(p.line, "Target @" + p.name + ": no item of the scene has that name");
+        return fail(p.line, "Target @" + p.name + ": no item of the scene has that name" +
+                                DidYouMean(p.name, ItemNames()));
       char text[32];
       std::snprintf(text, sizeof text, "  Target 0x%X", unsigned(target->second));
       scene_.find(p.object)->handlerBlock[p.blockLine] = text;
     }
     return true;
+  }
+
+  // The scene's item names in the file's order, so that of names equally close the first is
+  // suggested.
+  std::vector<std::string> ItemNames() const {
+    std::vector<std::string> names;
+    for (int kind : {LW_ITEM_OBJECT, LW_ITEM_LIGHT, LW_ITEM_CAMERA, LW_ITEM_BONE})
+      for (const SceneItem& item : scene_.items(kind)) names.push_back(item.name);
+    return names;
   }
 
   std::string_view text_;

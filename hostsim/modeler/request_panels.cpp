@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "closest_name.h"
 #include "text_scanner.h"
 
 namespace tqhost {
@@ -270,8 +271,10 @@ PanelControl* FindControl(Panel& panel, const std::string& label, std::string& e
   const std::vector<const PanelControl*>& found = equal.empty() ? starting : equal;
   if (found.size() == 1) return const_cast<PanelControl*>(found[0]);
   if (found.empty()) {
-    error =
-        "the panel has no control \"" + label + "\" (controls: " + QuotedLabels(answerable) + ")";
+    std::vector<std::string> labels;
+    for (const PanelControl* c : answerable) labels.push_back(c->label);
+    error = "the panel has no control \"" + label + "\"" + DidYouMean(label, labels) +
+            " (controls: " + QuotedLabels(answerable) + ")";
   } else {
     error = "\"" + label + "\" could be any of " + QuotedLabels(found) + "; give more of the label";
   }

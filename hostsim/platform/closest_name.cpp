@@ -51,4 +51,9 @@ std::string ClosestName(const std::string& word, const std::vector<std::string>&
   return best;
 }
 
+std::string DidYouMean(const std::string& word, const std::vector<std::string>& names) {
+  const std::string best = ClosestName(word, names);
+  return best.empty() ? "" : ", did you mean '" + best + "'?";
+}
+
 }  // namespace tqhost

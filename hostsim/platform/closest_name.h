@@ -14,4 +14,8 @@ namespace tqhost {
 // The name, or "" when none is close enough to be meant.
 std::string ClosestName(const std::string& word, const std::vector<std::string>& names);
 
+// ", did you mean 'NAME'?" for the closest name, or "" when none is close: the one wording of
+// every message that refuses a typed name.
+std::string DidYouMean(const std::string& word, const std::vector<std::string>& names);
+
 }  // namespace tqhost

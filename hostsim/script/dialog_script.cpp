@@ -1,5 +1,6 @@
 #include "dialog_script.h"
 
+#include "closest_name.h"
 #include "quoted_name.h"
 #include "text_scanner.h"
 
@@ -280,7 +281,9 @@ bool ParseLine(const std::vector<Token>& tokens, ScriptAction& a, std::string& e
       a.check = c.check;
       return ReadShape("expect " + tokens[1].text, c.shape, tokens, 2, a, error);
     }
-    error = "expect cannot check '" + tokens[1].text + "'";
+    std::vector<std::string> checks;
+    for (const CheckInfo& c : kChecks) checks.emplace_back(c.word);
+    error = "expect cannot check '" + tokens[1].text + "'" + DidYouMean(tokens[1].text, checks);
     return false;
   }
   for (const VerbInfo& v : kVerbs) {
@@ -288,7 +291,9 @@ bool ParseLine(const std::vector<Token>& tokens, ScriptAction& a, std::string& e
     a.verb = v.verb;
     return ReadShape(verb, v.shape, tokens, 1, a, error);
   }
-  error = "unknown action '" + verb + "'";
+  std::vector<std::string> verbs{"answer", "expect"};
+  for (const VerbInfo& v : kVerbs) verbs.emplace_back(v.word);
+  error = "unknown action '" + verb + "'" + DidYouMean(verb, verbs);
   return false;
 }
 

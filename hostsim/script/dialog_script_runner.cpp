@@ -1,5 +1,6 @@
 #include "dialog_script_runner.h"
 
+#include "closest_name.h"
 #include "quoted_name.h"
 
 namespace tqhost {
@@ -68,17 +69,19 @@ std::string ControlName(const TQDialogSession& s, std::int32_t id) {
   return std::to_string(id);
 }
 
-// "; its controls are 'A', 'B', ..." for a name that matched nothing.
-std::string ControlList(const TQDialogSession& s) {
+// ", did you mean 'B'? (its controls are 'A', 'B', ...)" for a name that matched nothing.
+std::string ControlList(const TQDialogSession& s, const std::string& wanted) {
   if (!s.controlCount || !s.controlAt || !s.controlName) return "";
   std::string out;
+  std::vector<std::string> names;
   const std::int32_t n = s.controlCount(s.data);
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t id = s.controlAt(s.data, i);
     if (id == TQ_NO_CONTROL) break;
-    out += (i == 0 ? "; its controls are " : ", ") + Quoted(s.controlName(s.data, id));
+    names.emplace_back(s.controlName(s.data, id));
+    out += (i == 0 ? " (its controls are " : ", ") + Quoted(names.back());
   }
-  return out;
+  return DidYouMean(wanted, names) + out + (out.empty() ? "" : ")");
 }
 
 // The row of a strike-frame list ("[X] 12", "[  ] 12") that lists the frame, or -1.
@@ -253,8 +256,8 @@ bool DialogScriptRunner::control(const ScriptAction& a, const TQDialogSession& s
                                  std::int32_t& id) {
   id = s.findControl(s.data, a.control.c_str());
   if (id != TQ_NO_CONTROL) return true;
-  fail(a.line,
-       "the dialog " + dialogName(s) + " has no control " + Quoted(a.control) + ControlList(s));
+  fail(a.line, "the dialog " + dialogName(s) + " has no control " + Quoted(a.control) +
+                   ControlList(s, a.control));
   return false;
 }
 
@@ -278,8 +281,17 @@ bool DialogScriptRunner::row(const ScriptAction& a, const TQDialogSession& s, st
     r = s.findRow(s.data, id, a.row.text.c_str());
     if (r >= 0) return true;
   }
+  std::string meant;
+  if (!a.row.byFrame && !a.row.byNumber) {
+    std::vector<std::string> texts;
+    for (std::int32_t i = 0; i < rows; ++i) {
+      const char* text = s.rowText(s.data, id, i);
+      texts.emplace_back(text ? text : "");
+    }
+    meant = DidYouMean(a.row.text, texts);
+  }
   fail(a.line, "the list " + Quoted(a.control) + " has no row " + DescribeRow(a.row) + " (it has " +
-                   std::to_string(rows) + " rows)");
+                   std::to_string(rows) + " rows)" + meant);
   return false;
 }
 

@@ -274,6 +274,61 @@ TEST(Usage, EachBadInvocationHasItsStatusAndSaysWhatAndWhy) {
   }
 }
 
+// Wherever a person types a name (an option, an object, a target, a script's action, control
+// or row, a panel label, a view), a misspelling is answered with the name it was meant as.
+TEST(Usage, EveryMisspeltNameGetsTheNameItWasMeantAs) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;  // written to typo.txt when given
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--versoin"}, "", "unknown option '--versoin', did you mean '--version'?"},
+      {{"edit", "s.scene", "--object", "Cloudd", "--script", "script.txt", "--save", "o.scene"},
+       "",
+       "no object named 'Cloudd', did you mean 'Cloud'?"},
+      {{"edit", "s.scene", "--object", "Bal", "--attach", "--script", "script.txt", "--save",
+        "o.scene"},
+       "",
+       "no object named 'Bal', did you mean 'Ball'?"},
+      {{"render", "typo.scene"},
+       "",
+       "Target @Bal: no item of the scene has that name, did you "
+       "mean 'Ball'?"},
+      {{"edit", "s.scene", "--object", "Cloud", "--script", "typo.txt", "--save", "o.scene"},
+       "click Targets Bal\n",
+       "has no row 'Bal' (it has 1 rows), did you mean 'Ball'?"},
+      {{"edit", "s.scene", "--object", "Cloud", "--script", "typo.txt", "--save", "o.scene"},
+       "pres OK\n",
+       "unknown action 'pres', did you mean 'press'?"},
+      {{"edit", "s.scene", "--object", "Cloud", "--script", "typo.txt", "--save", "o.scene"},
+       "expect enabeld OK\n",
+       "expect cannot check 'enabeld', did you mean 'enabled'?"},
+      {{"edit", "s.scene", "--object", "Cloud", "--script", "typo.txt", "--save", "o.scene"},
+       "press \"Strike Sequense\"\n",
+       "has no control 'Strike Sequense', did you mean 'Strike Sequence'? (its controls are"},
+      {{"bolt", "--points", kTwo, "--set", "Sdies=3", "--out", "a.lwo"},
+       "",
+       "no control \"Sdies\", did you mean 'Sides'? (controls:"},
+      {{"preview", "obj.lwo", "--view", "fornt", "--out", "a.svg"},
+       "",
+       "--view takes front, top, side or persp, not 'fornt', did you mean 'front'?"},
+      {{"render", "s.scene", "--preview", "--view", "prsp"},
+       "",
+       "--view takes front, top, side or persp, not 'prsp', did you mean 'persp'?"},
+  };
+  for (const Case& c : cases) {
+    Inputs in;
+    std::string typo = kScene;
+    typo.replace(typo.find("@Ball"), 5, "@Bal");
+    Write(in.file("typo.scene"), typo);
+    if (!c.script.empty()) Write(in.file("typo.txt"), c.script);
+    const ProgramRun r = Thunderquill(c.args, in.path());
+    EXPECT_EQ(r.status, 2) << Shown(c.args) << "\n" << r.errors;
+    EXPECT_NE(r.errors.find(c.says), std::string::npos) << Shown(c.args) << "\n" << r.errors;
+  }
+}
+
 TEST(Usage, ASceneWithAByteOrderMarkIsEditedInPlaceOfItsBlock) {
   Inputs in;
   const ProgramRun edit = Thunderquill(

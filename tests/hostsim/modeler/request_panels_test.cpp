@@ -137,7 +137,8 @@ TEST(RequestPanels, BadAnswersCancelThePostWithAReason) {
     const char* mentions;
   };
   const Case cases[] = {
-      {"Sidez", "6", "no control \"Sidez\" (controls: \"Segment Limit\", \"Sides\""},
+      {"Sidez", "6",
+       "no control \"Sidez\", did you mean 'Sides'? (controls: \"Segment Limit\", \"Sides\""},
       {"S", "6", "\"S\" could be any of \"Segment Limit\", \"Sides\", \"Start Radius\""},
       {"Sides", "six", "an integer"},
       {"Sides", "99999999999", "an integer"},

@@ -160,10 +160,18 @@ TEST_F(ScriptRunner, StopsAtTheFirstFaultAndTheDialogsCancel) {
   };
   const Case cases[] = {
       {"press Add\n", 1,
-       "the dialog 'Assign Targets' has no control 'Add'; its controls are 'Source Name', "
+       "the dialog 'Assign Targets' has no control 'Add' (its controls are 'Source Name', "
        "'Items in Scene', '> Add >', '< Remove <', '>> Add  All >>', '<< Remove All <<', "
        "'All Targets', 'Nearest Target', 'One Target', 'Strike Sequence', 'Randomize', "
-       "'Targets', 'Set Parameters', 'OK', 'Cancel'"},
+       "'Targets', 'Set Parameters', 'OK', 'Cancel')"},
+      {"press \"Set Paramters\"\n", 1,
+       "the dialog 'Assign Targets' has no control 'Set Paramters', did you mean 'Set "
+       "Parameters'? (its controls are 'Source Name', "
+       "'Items in Scene', '> Add >', '< Remove <', '>> Add  All >>', '<< Remove All <<', "
+       "'All Targets', 'Nearest Target', 'One Target', 'Strike Sequence', 'Randomize', "
+       "'Targets', 'Set Parameters', 'OK', 'Cancel')"},
+      {"click Targets Lmap\n", 1,
+       "the list 'Targets' has no row 'Lmap' (it has 1 rows), did you mean 'Lamp'?"},
       {"click Targets Lamp\npress \"Strike Sequence\"\nclick 1023 frame 6\n", 3,
        "the list '1023' has no row for frame 6 (it has 5 rows)"},
       {"press \"Set Parameters\"\ntype Branches 33\n# the field is left as OK is pressed\n"
