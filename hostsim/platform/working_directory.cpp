@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include "make_folders.h"
+
 namespace tqhost {
 
 bool CurrentDirectoryWritable(std::string& why) {
@@ -43,6 +45,10 @@ ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string& folder) {
   if (previous_.empty()) {
     ok_ = false;
     error_ = "cannot tell the current directory";
+    return;
+  }
+  if (!MakeFolders(folder, error_)) {
+    ok_ = false;
     return;
   }
   std::error_code failed;

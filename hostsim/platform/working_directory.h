@@ -9,8 +9,8 @@ namespace tqhost {
 
 class ScopedWorkingDirectory {
  public:
-  // An empty folder stays where the process is. Check ok(); on failure error says why and
-  // nothing changed.
+  // An empty folder stays where the process is; a missing one is made first, as every
+  // command makes the folders it writes into. Check ok(); on failure error says why.
   explicit ScopedWorkingDirectory(const std::string& folder);
   ~ScopedWorkingDirectory();
   ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;

@@ -649,7 +649,7 @@ TEST(RenderCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
       {"s.scene --out taken", "cannot make the folder"},
       {"s.scene --save-scene taken/saved.scene", "taken: "},
       {"missing.scene", "cannot read the scene file missing.scene: No such file or directory"},
-      {"s.scene --workdir nowhere", "cannot enter nowhere"},
+      {"s.scene --workdir taken", "cannot make the folder taken"},
   };
   for (const auto& c : cases) {
     TempFolder folder;

@@ -204,7 +204,6 @@ TEST(Usage, EachBadInvocationHasItsStatusAndSaysWhatAndWhy) {
       {{"edit", "s.scene", "--object", "Cloud", "--script", "nothere.txt", "--save", "o.scene"},
        1,
        {"cannot read the script nothere.txt" + noFile}},
-      {{"render", "s.scene", "--workdir", "nowhere"}, 1, {"cannot enter nowhere" + noFile}},
       // Files that are not what the command reads say what they are and who reads them.
       {{"load", "bad.tqo", "--out", "a.lwo"}, 2, {"bad.tqo:5: point 2 z: 'x' is not a number"}},
       {{"bolt", "--select", "fork.tqo", "--out", "a.lwo"},
@@ -357,6 +356,34 @@ TEST(Usage, EveryCommandMakesTheMissingFoldersOfWhatItWrites) {
     const ProgramRun r = Thunderquill(args, in.path());
     EXPECT_EQ(r.status, 0) << Shown(args) << "\n" << r.errors;
     EXPECT_TRUE(std::filesystem::is_directory(in.file("new/deeper"))) << Shown(args);
+  }
+}
+
+// A working folder is a folder the command writes into (default.tqo at the least): every
+// command makes a missing one, and one it cannot make is status 1 with the same words.
+TEST(Usage, EveryCommandMakesAMissingWorkingFolder) {
+  const std::vector<std::string> cases[] = {
+      {"render", "s.scene", "--out", "r"},
+      {"bolt", "--points", kTwo, "--out", "a.lwo"},
+      {"load", "fork.tqo", "--out", "a.lwo"},
+      {"edit", "s.scene", "--object", "Cloud", "--script", "script.txt", "--save", "o.scene"},
+  };
+  for (const auto& command : cases) {
+    for (const char* workdir : {"new/deeper", "obj.lwo/w"}) {
+      Inputs in;
+      std::vector<std::string> args = command;
+      args.insert(args.end(), {"--workdir", workdir});
+      const ProgramRun r = Thunderquill(args, in.path());
+      if (workdir == std::string("new/deeper")) {
+        EXPECT_EQ(r.status, 0) << Shown(args) << "\n" << r.errors;
+        EXPECT_TRUE(std::filesystem::exists(in.file("new/deeper/default.tqo"))) << Shown(args);
+      } else {
+        EXPECT_EQ(r.status, 1) << Shown(args) << "\n" << r.errors;
+        EXPECT_NE(r.errors.find("cannot make the folder obj.lwo/w"), std::string::npos)
+            << Shown(args) << "\n"
+            << r.errors;
+      }
+    }
   }
 }
 
