@@ -392,13 +392,56 @@ int StartModule(RenderRun& run) {
   return 0;
 }
 
+// A file the run writes after its frames, checked before them so that a wrong path fails at
+// once, not after the whole render: no folder at its name, its folder made and writable (the
+// file is written there under a temporary name and renamed).
+bool CanWriteFile(const std::string& path, const std::string& shown, std::string& error) {
+  std::error_code ec;
+  std::string why;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (std::filesystem::is_directory(path, ec))
+    why = "Is a directory";
+  else if (!MakeParentFolders(path, error))
+    return false;
+  else if (FolderWritable(parent.empty() ? "." : parent.string(), why))
+    return true;
+  error = "cannot write " + shown + ": " + why + " (checked before the first frame)";
+  return false;
+}
+
+// Every path the run writes, checked before the first frame: the out folder, the pictures
+// and page of --preview, --save-scene and --report.
+int CheckOutputs(const RenderRun& run) {
+  const RenderOptions& o = run.o;
+  std::string error, why;
+  if (!MakeFolders(run.out, error)) return Fail(1, error);
+  if (!FolderWritable(run.out, why))
+    return Fail(1, "cannot write in the output folder " + o.out + ": " + why);
+  std::vector<std::string> files;
+  if (o.preview) {
+    files.push_back("index.html");
+    const FrameRange& r = run.plan.range;
+    for (std::size_t i = 0; i < r.count(); ++i)
+      files.push_back(
+          FrameFileName("preview", r.first + std::int32_t(i) * r.step, run.plan.digits, ".svg"));
+  }
+  for (const std::string& f : files)
+    if (!CanWriteFile(run.out + "/" + f, o.out + "/" + f, error)) return Fail(1, error);
+  if (!run.saveScene.empty() &&
+      !CanWriteFile(run.saveScene, "the scene file " + o.saveScene, error))
+    return Fail(1, error);
+  if (!run.report.empty() && !CanWriteFile(run.report, "the report " + o.report, error))
+    return Fail(1, error);
+  return 0;
+}
+
 // Everything the frames need: the working folder, the module and its plan, the out folder.
 int Prepare(RenderRun& run) {
   if (const int code = CheckNamedFiles(run)) return code;
   if (const int code = EnterWorkFolder(run)) return code;
   if (const int code = StartModule(run)) return code;
+  if (const int code = CheckOutputs(run)) return code;
   std::string error;
-  if (!MakeFolders(run.out, error)) return Fail(1, error);
   // The working folder is locked already when the frames go there.
   if (!SameFolder(run.out, run.workFolder) && !LockFolder(run.out, run.outLock, error))
     return Fail(1, error);

@@ -11,9 +11,9 @@
 
 namespace tqhost {
 
-bool CurrentDirectoryWritable(std::string& why) {
+bool FolderWritable(const std::string& folder, std::string& why) {
   std::random_device random;
-  const std::string name = "thunderquill-" + std::to_string(random()) + ".probe";
+  const std::string name = folder + "/thunderquill-" + std::to_string(random()) + ".probe";
   std::FILE* f = std::fopen(name.c_str(), "wb");
   if (!f) {
     why = std::strerror(errno);
@@ -22,6 +22,10 @@ bool CurrentDirectoryWritable(std::string& why) {
   std::fclose(f);
   std::remove(name.c_str());
   return true;
+}
+
+bool CurrentDirectoryWritable(std::string& why) {
+  return FolderWritable(".", why);
 }
 
 std::string CurrentDirectory() {

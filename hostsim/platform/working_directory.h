@@ -26,8 +26,9 @@ class ScopedWorkingDirectory {
   std::string error_;
 };
 
-// Whether a file can be made in the current directory (one is made and removed); false with
-// the system's reason.
+// Whether a file can be made in folder (one is made and removed); false with the system's
+// reason.
+bool FolderWritable(const std::string& folder, std::string& why);
 bool CurrentDirectoryWritable(std::string& why);
 
 // The current directory, or "" when it cannot be found.

@@ -661,6 +661,42 @@ TEST(RenderCommand, FilesThatCannotBeReadOrWrittenExitWithOne) {
   }
 }
 
+// Every path the run writes after its frames is checked before the first one: a folder
+// where a file goes, a file where a folder goes, so the render fails at once, writing no frame.
+TEST(RenderCommand, AnOutputThatCannotBeWrittenFailsBeforeTheFirstFrame) {
+  const struct {
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"s.scene --out out --save-scene dir", "cannot write the scene file dir: Is a directory"},
+      {"s.scene --out out --report dir.json", "cannot write the report dir.json: Is a directory"},
+      {"s.scene --out out --report taken/r.csv", "cannot make the folder"},
+      {"s.scene --out out --save-scene taken/s.scene", "cannot make the folder"},
+      {"s.scene --out out --preview", "cannot write out/index.html: Is a directory"},
+      {"s.scene --out out --preview --frames 3-5", "cannot write out/index.html: Is a directory"},
+      {"s.scene --out taken/out", "cannot make the folder"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    Write(folder.file("s.scene"), kScene);
+    Write(folder.file("taken"), "a file, not a folder");
+    fs::create_directories(folder.file("dir"));
+    fs::create_directories(folder.file("dir.json"));
+    fs::create_directories(folder.file("out/index.html"));
+    const CommandRun run = Render(c.args, folder.path());
+    EXPECT_EQ(run.status, 1) << c.args << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
+    EXPECT_EQ(Listing(folder.file("out")), std::vector<std::string>{"index.html"}) << c.args;
+  }
+  TempFolder folder;
+  Write(folder.file("s.scene"), kScene);
+  fs::create_directories(folder.file("out/preview.0005.svg"));
+  const CommandRun run = Render("s.scene --out out --preview", folder.path());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot write out/preview.0005.svg: Is a directory"), std::string::npos)
+      << run.output;
+}
+
 TEST(RenderCommand, HelpDescribesTheCommand) {
   TempFolder folder;
   const CommandRun run = Render("--help", folder.path());
