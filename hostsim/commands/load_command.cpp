@@ -8,6 +8,7 @@
 #include "command_failure.h"
 #include "commands.h"
 #include "file_io.h"
+#include "file_kind.h"
 #include "gltf_object.h"
 #include "lwob_file.h"
 #include "make_folders.h"
@@ -82,11 +83,8 @@ int RunLoadCommand(int argc, char** argv) {
     case LWOBJIM_OK:
       break;
     case LWOBJIM_NOREC:
-      if (IsLwobObject(bytes))
-        return Fail(2, file +
-                           " is an object file, not a bolt recipe: 'thunderquill bolt "
-                           "--select' runs the bolt command on its points and 'thunderquill "
-                           "preview' draws it");
+      if (const std::string other = OtherKindOfFile(bytes, FileKind::Recipe); !other.empty())
+        return Fail(2, file + " is " + other);
       if (tq::WithoutByteOrderMark(bytes).size() < bytes.size() &&
           IsBoltRecipe(tq::WithoutByteOrderMark(bytes)))
         return Fail(2, file +

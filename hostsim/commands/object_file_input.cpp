@@ -1,7 +1,7 @@
 #include "object_file_input.h"
 
 #include "file_io.h"
-#include "recipe_check.h"
+#include "file_kind.h"
 
 namespace tqhost {
 
@@ -12,9 +12,9 @@ int ReadObjectFile(const CommandFailure& fail, const std::string& path, const ch
     return fail(1, "cannot read " + path + ": " + why);
   std::string error;
   if (ReadLwob(bytes, object, error)) return 0;
-  if (IsBoltRecipe(bytes))
-    return fail(2, path + " is a bolt recipe, not an object file: 'thunderquill load' reads it" +
-                       recipeAdvice);
+  if (const std::string other = OtherKindOfFile(bytes, FileKind::Object); !other.empty())
+    return fail(2, path + " is " + other +
+                       (RecogniseFileKind(bytes) == FileKind::Recipe ? recipeAdvice : ""));
   return fail(2, path + ": " + error);
 }
 

@@ -8,6 +8,7 @@
 
 #include "closest_name.h"
 #include "file_io.h"
+#include "file_kind.h"
 #include "lw_module.h"
 #include "text_scanner.h"
 
@@ -359,7 +360,10 @@ SceneLoad LoadSceneFile(const std::string& path, Scene& scene, std::string& text
     error = "cannot read the scene file " + path + ": " + why;
     return SceneLoad::CannotRead;
   }
-  return ParseScene(text, path, scene, error) ? SceneLoad::Loaded : SceneLoad::NotAScene;
+  if (ParseScene(text, path, scene, error)) return SceneLoad::Loaded;
+  if (const std::string other = OtherKindOfFile(text, FileKind::Scene); !other.empty())
+    error = path + " is " + other;
+  return SceneLoad::NotAScene;
 }
 
 }  // namespace tqhost

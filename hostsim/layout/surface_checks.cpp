@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "file_kind.h"
 #include "iff_chunk_reader.h"
 #include "name_list.h"
 #include "named_file_checks.h"
@@ -34,9 +35,12 @@ std::string FileProblem(const std::string& path) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
                                                           std::fclose);
   if (!f) return std::string("cannot be read (") + std::strerror(errno) + ")";
-  unsigned char header[12];
-  if (std::fread(header, 1, sizeof header, f.get()) != sizeof header ||
-      std::memcmp(header, "FORM", 4) != 0)
+  // Enough of the file to tell the project's other kinds of file by their first words.
+  char head[4096];
+  const std::size_t got = std::fread(head, 1, sizeof head, f.get());
+  if (const std::string other = OtherKindOfFile({head, got}, FileKind::Surface); !other.empty())
+    return "is " + other;
+  if (got < 12 || std::memcmp(head, "FORM", 4) != 0)
     return "is not an IFF file (it does not begin with FORM)";
   if (std::fseek(f.get(), 0, SEEK_END) != 0) return "cannot be read (it cannot be searched)";
   const long size = std::ftell(f.get());

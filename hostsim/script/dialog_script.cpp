@@ -1,6 +1,7 @@
 #include "dialog_script.h"
 
 #include "closest_name.h"
+#include "file_kind.h"
 #include "quoted_name.h"
 #include "text_scanner.h"
 
@@ -297,9 +298,7 @@ bool ParseLine(const std::vector<Token>& tokens, ScriptAction& a, std::string& e
   return false;
 }
 
-}  // namespace
-
-bool ParseDialogScript(std::string_view text, DialogScript& script, ScriptError& error) {
+bool ParseScriptText(std::string_view text, DialogScript& script, ScriptError& error) {
   DialogScript out;
   if (text.size() > kMaxScriptBytes) {
     error = {1, "the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes"};
@@ -335,6 +334,16 @@ bool ParseDialogScript(std::string_view text, DialogScript& script, ScriptError&
   out.lineCount = line;
   script = std::move(out);
   return true;
+}
+
+}  // namespace
+
+// Another of the project's files is named as what it is, with the command that reads it.
+bool ParseDialogScript(std::string_view text, DialogScript& script, ScriptError& error) {
+  if (ParseScriptText(text, script, error)) return true;
+  if (const std::string other = OtherKindOfFile(text, FileKind::Script); !other.empty())
+    error = {1, "the file is " + other};
+  return false;
 }
 
 std::string DescribeRow(const ScriptRow& row) {

@@ -4,6 +4,7 @@
 // message that names the path and the reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -219,7 +220,7 @@ TEST(Usage, EachBadInvocationHasItsStatusAndSaysWhatAndWhy) {
        2,
        {"bom.tqo:1: the recipe starts with a UTF-8 byte-order mark, which the loader does not "
         "read"}},
-      {{"render", "blue.srf"}, 2, {"blue.srf:1: not a Thunderquill scene"}},
+      {{"render", "bin.txt"}, 2, {"bin.txt:1: not a Thunderquill scene"}},
       {{"edit", "s.scene", "--object", "Cloud", "--script", "bin.txt", "--save", "o.scene"},
        2,
        {"bin.txt:1: not a dialog script"}},
@@ -325,6 +326,61 @@ TEST(Usage, EveryMisspeltNameGetsTheNameItWasMeantAs) {
     const ProgramRun r = Thunderquill(c.args, in.path());
     EXPECT_EQ(r.status, 2) << Shown(c.args) << "\n" << r.errors;
     EXPECT_NE(r.errors.find(c.says), std::string::npos) << Shown(c.args) << "\n" << r.errors;
+  }
+}
+
+// Each of the project's kinds of file given to each command's reader of another kind is
+// named as what it is, with the command that reads it: status 2 (for a scene's Surface file,
+// the render's warning).
+TEST(Usage, EachKindOfFileGivenToAnotherReaderIsNamedWithItsCommand) {
+  struct Kind {
+    const char* file;
+    const char* name;    // as the message names it
+    const char* reader;  // a part of what reads it
+  };
+  const Kind kinds[] = {
+      {"s.scene", "a scene", "'thunderquill render'"},
+      {"fork.tqo", "a bolt recipe", "'thunderquill load'"},
+      {"obj.lwo", "an object file", "'thunderquill bolt --select'"},
+      {"blue.srf", "a surface file", "Surface line"},
+      {"t.tgt", "a target settings file", "Set Target Parameters dialog loads it"},
+      {"e.env", "an envelope file", "no thunderquill command reads it"},
+      {"script.txt", "a dialog script", "'thunderquill edit --script'"},
+  };
+  struct Reader {
+    std::vector<std::string> args;  // "F" stands for the file given
+    const char* reads;              // the name of the kind it reads
+  };
+  const Reader readers[] = {
+      {{"render", "F", "--out", "r"}, "a scene"},
+      {{"preview", "F", "--out", "a.svg"}, "an object file"},
+      {{"bolt", "--select", "F", "--out", "a.lwo"}, "an object file"},
+      {{"load", "F", "--out", "a.lwo"}, "a bolt recipe"},
+      {{"edit", "s.scene", "--object", "Cloud", "--script", "F", "--save", "o.scene"},
+       "a dialog script"},
+      {{"render", "surface.scene", "--out", "r"}, "a surface file"},
+  };
+  for (const Reader& reader : readers) {
+    for (const Kind& kind : kinds) {
+      if (reader.reads == std::string(kind.name)) continue;
+      Inputs in;
+      Write(in.file("t.tgt"), "SegLen 0.25\nTwist 0.9\nBranches 6\n");
+      Write(in.file("e.env"), "LWEN\n1\n1\n2\n0\n0 1 0 0 0\n48\n1 0 0 0 0\n");
+      std::string scene = kScene;
+      scene.insert(scene.find("  EndPlugin"), std::string("    Surface ") + kind.file + "\n");
+      Write(in.file("surface.scene"), scene);
+      std::vector<std::string> args = reader.args;
+      std::replace(args.begin(), args.end(), std::string("F"), std::string(kind.file));
+      const ProgramRun r = Thunderquill(args, in.path());
+      const bool warning = reader.reads == std::string("a surface file");
+      EXPECT_EQ(r.status, warning ? 0 : 2) << Shown(args) << "\n" << r.errors;
+      const std::string says = std::string(kind.name) + ", not " + reader.reads + ": ";
+      EXPECT_NE(r.errors.find(kind.file), std::string::npos) << Shown(args) << "\n" << r.errors;
+      EXPECT_NE(r.errors.find(says), std::string::npos)
+          << Shown(args) << " should say: " << says << "\n"
+          << r.errors;
+      EXPECT_NE(r.errors.find(kind.reader), std::string::npos) << Shown(args) << "\n" << r.errors;
+    }
   }
 }
 
