@@ -27,7 +27,7 @@ namespace {
 
 const char kEditHelpHead[] =
     "usage: thunderquill edit SCENE --object NAME --script FILE (--save OUT | --in-place)\n"
-    "                         [--attach] [--workdir DIR]\n"
+    "                         [--attach] [--workdir DIR] [--verbose]\n"
     "       thunderquill edit SCENE --object NAME --detach (--save OUT | --in-place)\n"
     "\n"
     "Loads SCENE (see docs/scene-format.md) and the Layout module (zarqi_lw.p in the module\n"
@@ -48,11 +48,11 @@ const char kEditHelpTail[] =
     "stderr; exit status 2) and nothing is saved.\n";
 
 // The options' lines come from ReadInterfaceOptions.
-const CommandHelp kEditHelp{
-    kEditHelpHead,
-    18,
-    kEditHelpTail,
-    {"--object", "--script", "--save", "--in-place", "--attach", "--detach", "--workdir"}};
+const CommandHelp kEditHelp{kEditHelpHead,
+                            18,
+                            kEditHelpTail,
+                            {"--object", "--script", "--save", "--in-place", "--attach", "--detach",
+                             "--workdir", "--verbose"}};
 
 constexpr CommandFailure Fail{"edit"};
 
@@ -169,10 +169,10 @@ int RunEditCommand(int argc, char** argv) {
     ScopedWorkingDirectory folder(o.workdir);
     if (!folder.ok()) return Fail(1, folder.error());
     const BlockCheck blocks = CheckBlocks(scene, o.scene);
-    PrintHostWarnings(blocks.warnings, stderr);
+    PrintHostWarnings(blocks.warnings, stderr, o.verbose);
     std::unique_ptr<LayoutSession> session = LayoutSession::Start(LayoutModulePath(), scene, error);
     if (!session) return Fail(1, error);
-    PrintHostWarnings(LoadedSurfaceWarnings(*session, o.scene, blocks), stderr);
+    PrintHostWarnings(LoadedSurfaceWarnings(*session, o.scene, blocks), stderr, o.verbose);
     if (o.attach && !session->addHandler(object))
       return Fail(1, "the module made no instance for '" + o.object + "'");
     DialogScriptRunner runner(script, session->host(), stderr);

@@ -15,6 +15,7 @@ std::vector<OptionRow> OptionTable(bool withScript, InterfaceOptions& o) {
                     "instance, as Layout does when the handler is added to an object"});
     rows.push_back({"--detach", "", &o.detach,
                     "take the handler and its block away from NAME (no script is run)"});
+    rows.push_back({"--verbose", "", &o.verbose, "explain each kind of note at length, once"});
   }
   rows.push_back({"--save", "OUT", &o.save, "where the scene is saved"});
   rows.push_back(

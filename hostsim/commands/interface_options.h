@@ -18,6 +18,7 @@ struct InterfaceOptions {
   bool inPlace = false;  // save over SCENE
   bool attach = false;   // give the object the handler first (edit)
   bool detach = false;   // take the handler away, no script (edit)
+  bool verbose = false;  // explain each kind of note at length (edit)
 };
 
 // Declares these options on args, with their lines of the command's help, reads argv (argv[0]

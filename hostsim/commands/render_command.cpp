@@ -41,7 +41,8 @@ namespace {
 const char kRenderHelpHead[] =
     "usage: thunderquill render SCENE [--frames A-B] [--out DIR] [--workdir DIR]\n"
     "                          [--save-scene FILE] [--preview [--view VIEW]]\n"
-    "                          [--strict] [--quiet] [--cold] [--clean] [--report FILE]\n"
+    "                          [--strict] [--quiet] [--verbose] [--cold] [--clean]\n"
+    "                          [--report FILE]\n"
     "\n"
     "Loads SCENE (a Thunderquill scene file, see docs/scene-format.md) into the replacement\n"
     "Layout host, loads the Layout module (zarqi_lw.p in the module folder) as Layout does,\n"
@@ -65,7 +66,8 @@ const char kRenderHelpTail[] =
     "'Default'), frames of the range the module never strikes (strike frames cover 0 to\n"
     "2007 only) and a --frames range outside the scene's. Notes (FILE:LINE: note: ...) name\n"
     "targets without a surface in a scene where others have one: they wear the surface of\n"
-    "the strike before them. Warnings change nothing the module does or writes.\n"
+    "the strike before them (--verbose explains). Warnings change nothing the module does\n"
+    "or writes.\n"
     "\n"
     "Ranges of 100 frames or more report progress on stderr. A line on stdout sums up the\n"
     "frames, the bolts (chains that start at their source's origin) and the points of the\n"
@@ -74,11 +76,12 @@ const char kRenderHelpTail[] =
     "copied is reported (exit status 1); so is a working or output folder that another run\n"
     "keeps for longer than 2 seconds (see README: what runs may share).\n";
 
-const CommandHelp kRenderHelp{kRenderHelpHead,
-                              20,
-                              kRenderHelpTail,
-                              {"--frames", "--out", "--workdir", "--save-scene", "--preview",
-                               "--view", "--strict", "--quiet", "--report", "--clean", "--cold"}};
+const CommandHelp kRenderHelp{
+    kRenderHelpHead,
+    20,
+    kRenderHelpTail,
+    {"--frames", "--out", "--workdir", "--save-scene", "--preview", "--view", "--strict", "--quiet",
+     "--verbose", "--report", "--clean", "--cold"}};
 
 constexpr CommandFailure Fail{"render"};
 
@@ -123,6 +126,7 @@ struct RenderOptions {
   bool preview = false;
   bool strict = false;
   bool quiet = false;
+  bool verbose = false;
   bool cold = false;
   bool clean = false;
   ViewKind view = ViewKind::Front;
@@ -163,6 +167,7 @@ std::vector<OptionRow> OptionTable(RenderOptions& o, std::string& view) {
        "any warning stops the run with status 2 before anything is written\n"
        "(the module only reads and writes back its default.tqo)"},
       {"--quiet", "", &o.quiet, "print no warnings and notes"},
+      {"--verbose", "", &o.verbose, "explain each kind of note at length, once"},
       {"--cold", "", &o.cold,
        "render --frames A-B with a fresh module at A, without evaluating\n"
        "the frames before it first (the files may then differ from those\n"
@@ -272,7 +277,7 @@ struct RenderRun {
 
 // Prints the warnings unless --quiet; whether --strict stops the run at them.
 bool Warn(const RenderOptions& o, const HostWarnings& found) {
-  if (!o.quiet) PrintHostWarnings(found, stderr);
+  if (!o.quiet) PrintHostWarnings(found, stderr, o.verbose);
   return o.strict && HasWarnings(found);
 }
 

@@ -1,5 +1,6 @@
 #include "scene_warnings.h"
 
+#include <set>
 #include <vector>
 
 #include "surface_checks.h"
@@ -13,8 +14,13 @@ HostWarnings LoadedSurfaceWarnings(LayoutSession& session, const std::string& sc
   return CheckSurfaces(session.host().scene(), sceneFile, blocks.objects, loaded);
 }
 
-void PrintHostWarnings(const HostWarnings& warnings, std::FILE* to) {
-  for (const HostWarning& w : warnings) std::fprintf(to, "%s\n", FormatHostWarning(w).c_str());
+void PrintHostWarnings(const HostWarnings& warnings, std::FILE* to, bool verbose) {
+  std::set<std::string> explained;
+  for (const HostWarning& w : warnings) {
+    std::fprintf(to, "%s\n", FormatHostWarning(w).c_str());
+    if (verbose && !w.detail.empty() && explained.insert(w.detail).second)
+      std::fprintf(to, "  (%s)\n", w.detail.c_str());
+  }
 }
 
 }  // namespace tqhost

@@ -16,6 +16,8 @@ namespace tqhost {
 HostWarnings LoadedSurfaceWarnings(LayoutSession& session, const std::string& sceneFile,
                                    const BlockCheck& blocks);
 
-void PrintHostWarnings(const HostWarnings& warnings, std::FILE* to);
+// One line each; with verbose, each distinct detail once, indented, after the first line that
+// has it.
+void PrintHostWarnings(const HostWarnings& warnings, std::FILE* to, bool verbose = false);
 
 }  // namespace tqhost

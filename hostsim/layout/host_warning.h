@@ -11,9 +11,10 @@ namespace tqhost {
 
 struct HostWarning {
   std::string file;
-  int line = 0;  // 0: the whole file, or no file line at all
-  std::string message;
+  int line = 0;         // 0: the whole file, or no file line at all
+  std::string message;  // one short line
   bool note = false;
+  std::string detail = {};  // the longer explanation, for --verbose; "" when there is none
 };
 
 using HostWarnings = std::vector<HostWarning>;

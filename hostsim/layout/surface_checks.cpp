@@ -108,13 +108,15 @@ HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
                          " wear the surface 'Default' without a description"});
     }
     if (anySurface && !bare.empty())
-      out.push_back({file, pluginLine,
-                     "'" + (object ? object->name : std::string("?")) +
-                         "': " + NameList(bare, " and ") + (bare.size() == 1 ? " has" : " have") +
-                         " no Surface: the bolts to " + (bare.size() == 1 ? "it" : "them") +
-                         " wear the surface of the strike before them (of any target of any "
-                         "object, also from an earlier frame)",
-                     true});
+      out.push_back(
+          {file, pluginLine,
+           "'" + (object ? object->name : std::string("?")) + "': " + NameList(bare, " and ") +
+               (bare.size() == 1 ? " has" : " have") + " no Surface; " +
+               (bare.size() == 1 ? "it wears" : "they wear") + " the latest strike's",
+           true,
+           "a target without a Surface wears the surface of the strike before it, of any target "
+           "of any object, also from an earlier frame; the module strikes a block's "
+           "targets from the last to the first"});
   }
   return out;
 }

@@ -150,6 +150,51 @@ TEST_F(EditCommand, EachObjectOfTheExampleEditedAndSavedRendersTheSameAndKeepsTh
   }
 }
 
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The example's notes are one short line each (the explanation once, with --verbose), and a
+// fault of the script is the last line, after the notes.
+TEST_F(EditCommand, NotesOnTheExampleAreShortAndTheErrorComesLast) {
+  Write(folder_.file("storm.scene"), Read(TQ_SOURCE_DIR "/examples/storm.scene"));
+  Write(folder_.file("bad.txt"), "press \"Set Paramters\"\n");
+  const std::vector<std::string> render = {"render",    "storm.scene", "--frames", "1",
+                                           "--workdir", "work",        "--out",    "r"};
+  const std::vector<std::string> edit = {"edit",     "storm.scene", "--object", "Rod",
+                                         "--attach", "--script",    "bad.txt",  "--workdir",
+                                         "work",     "--save",      "o.scene"};
+  for (const auto& args : {render, edit}) {
+    for (const bool verbose : {false, true}) {
+      std::vector<std::string> run = args;
+      if (verbose) run.push_back("--verbose");
+      const ProgramRun r = RunProgram(TQ_THUNDERQUILL, run, folder_.path(), false);
+      const std::vector<std::string> lines = LinesOf(r.errors);
+      std::size_t notes = 0, explained = 0;
+      for (const std::string& line : lines) {
+        if (line.find(": note: ") != std::string::npos) {
+          ++notes;
+          EXPECT_LE(line.size(), 120u) << line;
+        }
+        explained += line.find("the strike before it, of any target") != std::string::npos;
+      }
+      EXPECT_EQ(notes, 3u) << r.errors;
+      EXPECT_EQ(explained, verbose ? 1u : 0u) << r.errors;
+      if (args == edit) {
+        EXPECT_EQ(r.status, 2);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind("thunderquill edit: bad.txt:1: ", 0), 0u) << r.errors;
+      }
+    }
+  }
+}
+
 const char kPlain[] =
     "ThunderquillScene 1\nLastFrame 3\n# comment\nObject Cloud\n  Key 1 0 5 0\n"
     "  Plugin ObjReplacementHandler Thunderquill\nVersion 1\nEnd\n  EndPlugin\n"

@@ -230,9 +230,7 @@ TEST(SurfaceChecks, FilesTheModuleFindsNoSurfaceInAndTheCarryOver) {
                 bare +
                 "' has no SURF chunk: the bolts to Pole wear the surface 'Default' without a "
                 "description\n"
-                "s.scene:11: note: 'Seeker': Ball has no Surface: the bolts to it wear the "
-                "surface of the strike before them (of any target of any object, also from an "
-                "earlier frame)\n");
+                "s.scene:11: note: 'Seeker': Ball has no Surface; it wears the latest strike's\n");
   // With no surface anywhere there is nothing to carry over.
   const std::vector<std::vector<std::string>> none = {{"  Target 0x10000003", "    Surface "},
                                                       {"  Target 0x10000003"}};
