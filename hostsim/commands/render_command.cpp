@@ -69,9 +69,10 @@ const char kRenderHelpTail[] =
     "the strike before them (--verbose explains). Warnings change nothing the module does\n"
     "or writes.\n"
     "\n"
-    "Ranges of 100 frames or more report progress on stderr. A line on stdout sums up the\n"
-    "frames, the bolts (chains that start at their source's origin) and the points of the\n"
-    "copied files; with --preview a second line counts the pictures. An object file the\n"
+    "Ranges of 100 frames or more report progress on stderr: a line rewritten in place on a\n"
+    "terminal, else a line every 5 seconds at most and one at the end. A line on stdout sums\n"
+    "up the frames, the bolts (chains that start at their source's origin) and the points of\n"
+    "the copied files; with --preview a second line counts the pictures. An object file the\n"
     "module named that is missing, stale (not written for that frame), damaged or cannot be\n"
     "copied is reported (exit status 1); so is a working or output folder that another run\n"
     "keeps for longer than 2 seconds (see README: what runs may share).\n";
@@ -166,7 +167,8 @@ std::vector<OptionRow> OptionTable(RenderOptions& o, std::string& view) {
       {"--strict", "", &o.strict,
        "any warning stops the run with status 2 before anything is written\n"
        "(the module only reads and writes back its default.tqo)"},
-      {"--quiet", "", &o.quiet, "print no warnings and notes"},
+      {"--quiet", "", &o.quiet,
+       "print nothing but errors: no warnings, notes, progress or summary"},
       {"--verbose", "", &o.verbose, "explain each kind of note at length, once"},
       {"--cold", "", &o.cold,
        "render --frames A-B with a fresh module at A, without evaluating\n"
@@ -210,13 +212,14 @@ constexpr std::chrono::milliseconds kLockPatience{2000};
 
 // Locks folder for the run. A folder no lock can be made in is used all the same, with a
 // note: nothing can be written there, by this run or another. False when another run has it.
-bool LockFolder(const std::string& folder, std::unique_ptr<FolderLock>& lock, std::string& error) {
+bool LockFolder(const std::string& folder, bool quiet, std::unique_ptr<FolderLock>& lock,
+                std::string& error) {
   lock = std::make_unique<FolderLock>(folder, kLockPatience);
   if (lock->state() == FolderLock::State::InUse) {
     error = lock->message();
     return false;
   }
-  if (lock->state() == FolderLock::State::Unavailable)
+  if (lock->state() == FolderLock::State::Unavailable && !quiet)
     std::fprintf(stderr, "thunderquill render: note: %s; runs sharing it are not kept apart\n",
                  lock->message().c_str());
   return true;
@@ -348,7 +351,7 @@ int EnterWorkFolder(RenderRun& run) {
   run.workFolder = CurrentDirectory();
   const std::int64_t clockStart = FileClockAfterNow();
   std::string error;
-  if (!LockFolder(run.workFolder.empty() ? "." : run.workFolder, run.workLock, error))
+  if (!LockFolder(run.workFolder.empty() ? "." : run.workFolder, o.quiet, run.workLock, error))
     return Fail(1, error);
   // A file system that keeps coarser times than the clock stamps the lock earlier.
   run.runStart = run.workLock->state() == FolderLock::State::Held
@@ -448,7 +451,7 @@ int Prepare(RenderRun& run) {
   if (const int code = CheckOutputs(run)) return code;
   std::string error;
   // The working folder is locked already when the frames go there.
-  if (!SameFolder(run.out, run.workFolder) && !LockFolder(run.out, run.outLock, error))
+  if (!SameFolder(run.out, run.workFolder) && !LockFolder(run.out, run.o.quiet, run.outLock, error))
     return Fail(1, error);
   return 0;
 }
@@ -500,7 +503,8 @@ RenderResult Render(RenderRun& run) {
                             run.o.out + file.substr(file.find_last_of('/')));
       if (run.previews) run.previews->draw(frame, carrier, chunks);
     };
-  return RenderFrames(*run.session, run.plan, run.out, run.runStart, stderr, observe);
+  return RenderFrames(*run.session, run.plan, run.out, run.runStart, run.o.quiet ? nullptr : stderr,
+                      observe);
 }
 
 // --report: the record of the run, its warnings and its problems.
@@ -532,8 +536,9 @@ int Finish(RenderRun& run, const RenderResult& result) {
   if (run.previews && !run.previews->write(run.out, o.view, pictures, error)) return Fail(1, error);
   if (const int code = WriteReport(run, result)) return code;
 
-  Report("note: ", result.notes);
+  if (!o.quiet) Report("note: ", result.notes);
   Report("", result.problems);
+  if (o.quiet) return result.problems.empty() ? 0 : 1;
   std::printf("rendered %s of %s to %s: %s, %s, %s\n", Count(result.frames, "frame").c_str(),
               Count(run.plan.carriers.size(), "object").c_str(), o.out.c_str(),
               Count(result.files, "file").c_str(), Count(result.bolts, "bolt").c_str(),

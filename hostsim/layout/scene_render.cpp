@@ -11,7 +11,9 @@
 #include "frame_file_names.h"
 #include "lwob_file.h"
 #include "place_file.h"
+#include "progress_line.h"
 #include "render_plan.h"
+#include "terminal.h"
 
 namespace tqhost {
 
@@ -88,15 +90,6 @@ bool TakeFile(FreshFiles& fresh, const std::string& file, std::string& bytes, Lw
   return true;
 }
 
-// About ten lines over a range of kProgressFrames frames or more, the last after its end.
-void ReportProgress(std::FILE* progress, std::int32_t frame, std::size_t done, std::size_t total) {
-  const std::size_t every = total >= kProgressFrames ? (total + 9) / 10 : 0;
-  if (!progress || !every || (done % every != 0 && done != total)) return;
-  std::fprintf(progress, "thunderquill render: frame %d, %zu of %zu frames done\n", int(frame),
-               done, total);
-  std::fflush(progress);
-}
-
 }  // namespace
 
 std::size_t FrameRange::count() const {
@@ -140,6 +133,8 @@ RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
   const std::size_t total = plan.range.count();
   std::vector<std::string> placed;  // every output file this run wrote, in the order written
   std::vector<bool> noted(plan.carriers.size(), false);
+  ProgressLine line(total >= kProgressFrames ? progress : nullptr, IsTerminal(progress),
+                    kProgressInterval);
   for (std::size_t n = 0; n < total; ++n) {
     const auto frame = std::int32_t(plan.range.first + std::int64_t(n) * plan.range.step);
     for (std::size_t k = 0; k < plan.carriers.size(); ++k) {
@@ -170,7 +165,7 @@ RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
       if (observe) observe(frame, k, chunks, census, out);
     }
     ++result.frames;
-    ReportProgress(progress, frame, result.frames, total);
+    line.frameDone(frame, result.frames, total);
   }
   std::string error;
   if (!FlushFiles(placed, error)) result.problems.push_back(error);

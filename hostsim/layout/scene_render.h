@@ -14,6 +14,7 @@
 // to disk together once the frames are done.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -55,8 +56,10 @@ struct RenderPlan;  // render_plan.h
 // The plan's frames and carriers, each carrier's files named by its stem and the plan's
 // digits. outFolder must exist and be absolute or relative to the current (working)
 // directory. runStart is when the run began, in file-time ticks (file_status.h). Progress
-// goes to progress (may be null) for ranges of kProgressFrames frames or more.
+// goes to progress (may be null) for ranges of kProgressFrames frames or more: a live line
+// on a terminal, else a line every kProgressInterval at most, and the last (progress_line.h).
 inline constexpr std::size_t kProgressFrames = 100;
+inline constexpr std::chrono::milliseconds kProgressInterval{5000};
 RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
                           const std::string& outFolder, std::int64_t runStart, std::FILE* progress,
                           const FrameObserver& observe = {});

@@ -714,13 +714,24 @@ TEST(RenderCommand, LongRangesReportProgress) {
   Write(folder.file("s.scene"),
         "ThunderquillScene 1\nFirstFrame 0\nLastFrame 119\n"
         "Object S\n  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
+  // Not a terminal, and quicker than the interval: only the last line.
   const CommandRun run = Render("s.scene", folder.path());
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("thunderquill render: frame 11, 12 of 120 frames done"),
-            std::string::npos)
+  EXPECT_NE(run.output.find("frame 119, 120 of 120 frames done\n"), std::string::npos)
       << run.output;
-  EXPECT_NE(run.output.find("120 of 120 frames done"), std::string::npos);
+  EXPECT_EQ(run.output.find("frames done"), run.output.rfind("frames done")) << run.output;
   EXPECT_EQ(Listing(folder.file("render")).size(), 120u);
+  // --quiet prints nothing but errors: no progress, no notes, no summary.
+  Write(folder.file("n.scene"),
+        "ThunderquillScene 1\nFirstFrame 0\nLastFrame 119\n"
+        "Object S\n  Plugin ObjReplacementHandler Thunderquill\n  Target @A\n  Target @B\n"
+        "    Surface gone.srf\n    Branchs 2\n  EndPlugin\nObject A\nObject B\n");
+  EXPECT_EQ(Render("n.scene --quiet --clean", folder.path()).output, "");
+  EXPECT_EQ(Render("s.scene --quiet", folder.path()).output, "");
+  const CommandRun failed = Render("s.scene --quiet --out s.scene", folder.path());
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.output.rfind("thunderquill render: cannot make the folder", 0), 0u)
+      << failed.output;
 }
 
 // Many frames, so that two runs started together overlap.
