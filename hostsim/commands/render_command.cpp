@@ -175,9 +175,10 @@ std::vector<OptionRow> OptionTable(RenderOptions& o, std::string& view) {
        "the frames before it first (the files may then differ from those\n"
        "of a whole run)"},
       {"--clean", "", &o.clean,
-       "first remove the frame files of these objects (and with --preview\n"
-       "the pictures) that DIR holds from an earlier run and this run would\n"
-       "not rewrite; without it they are named in a warning and stay"},
+       "first remove the frame files of these objects, and the pictures\n"
+       "and index.html of an earlier --preview, that DIR holds from an\n"
+       "earlier run and this run would not rewrite; without it they are\n"
+       "named in a warning and stay"},
       {"--view", "VIEW", &view, "the view of the previews: front (default), top, side or persp"},
   };
 }
@@ -243,10 +244,22 @@ bool SameFolder(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
-// The warning that frame files of an earlier run stay beside this run's.
+// "3 frame files", or "3 files" when pictures or a page are among them.
+std::string StaleCount(const std::vector<std::string>& files) {
+  const bool frames = std::all_of(files.begin(), files.end(), [](const std::string& f) {
+    return f.size() > 4 && f.compare(f.size() - 4, 4, ".lwo") == 0;
+  });
+  return Count(files.size(), frames ? "frame file" : "file");
+}
+
+// The warning that files of an earlier run stay beside this run's.
 std::string StaleFilesWarning(const std::vector<std::string>& files) {
-  return Count(files.size(), "frame file") + " of these objects from an earlier run will stay " +
-         "beside this run's, not rewritten: " + NameList(files, ", ") +
+  const std::string count = StaleCount(files);
+  const bool frames = count.find("frame") != std::string::npos;
+  return count +
+         (frames ? " of these objects from an earlier run"
+                 : " of an earlier run (these objects' frames, its preview pictures and page)") +
+         " will stay beside this run's, not rewritten: " + NameList(files, ", ") +
          " (--clean removes them first)";
 }
 
@@ -360,17 +373,22 @@ int EnterWorkFolder(RenderRun& run) {
   return 0;
 }
 
-// The frame files (with --preview also the pictures) of these objects that the out folder
-// holds from an earlier run and this run would not rewrite; unlisted says why the folder
-// could not be looked through, if it could not.
+// The frame files of these objects that the out folder holds from an earlier run and this
+// run would not rewrite, and the pictures and page of an earlier --preview likewise (all of
+// them when this run draws none); unlisted says why the folder could not be looked through,
+// if it could not.
 std::vector<std::string> StaleFiles(const RenderRun& run, std::string& unlisted) {
   const RenderPlan& plan = run.plan;
   std::vector<std::string> files =
       StaleFrameFiles(run.out, plan.stems, plan.range, plan.digits, ".lwo", unlisted);
-  if (run.o.preview)
-    for (std::string& f :
-         StaleFrameFiles(run.out, {"preview"}, plan.range, plan.digits, ".svg", unlisted))
-      files.push_back(std::move(f));
+  const FrameRange none{1, 0, 1};
+  for (std::string& f : StaleFrameFiles(run.out, {"preview"}, run.o.preview ? plan.range : none,
+                                        plan.digits, ".svg", unlisted))
+    files.push_back(std::move(f));
+  std::error_code ec;
+  if (!run.o.preview && std::filesystem::is_regular_file(run.out + "/index.html", ec))
+    files.push_back("index.html");
+  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -470,7 +488,7 @@ int Clean(const RenderRun& run) {
   }
   if (!files.empty() && !o.quiet)
     std::fprintf(stderr, "thunderquill render: --clean removed %s of an earlier run from %s\n",
-                 Count(files.size(), "frame file").c_str(), o.out.c_str());
+                 StaleCount(files).c_str(), o.out.c_str());
   return 0;
 }
 

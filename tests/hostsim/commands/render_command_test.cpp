@@ -572,9 +572,12 @@ TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
 
   const CommandRun slice = Render("s.scene --frames 9999-10000", folder.path());
   EXPECT_EQ(slice.status, 0) << slice.output;
-  EXPECT_NE(slice.output.find("render: warning: 2 frame files of these objects from an earlier "
-                              "run will stay beside this run's, not rewritten: Cloud.09998.lwo, "
-                              "Cloud.10001.lwo (--clean removes them first)"),
+  // Without --preview, the earlier pictures and page are stale too.
+  EXPECT_NE(slice.output.find("render: warning: 7 files of an earlier run (these objects' frames, "
+                              "its preview pictures and page) will stay beside this run's, not "
+                              "rewritten: Cloud.09998.lwo, Cloud.10001.lwo, index.html, "
+                              "preview.09998.svg, preview.09999.svg and 2 more (--clean removes "
+                              "them first)"),
             std::string::npos)
       << slice.output;
   EXPECT_EQ(Listing(folder.file("render")).size(), 11u);
@@ -585,13 +588,39 @@ TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
   const CommandRun clean = Render("s.scene --frames 9999-10000 --preview --clean", folder.path());
   EXPECT_EQ(clean.status, 0) << clean.output;
   EXPECT_EQ(clean.output.find("warning"), std::string::npos) << clean.output;
-  EXPECT_NE(clean.output.find("--clean removed 4 frame files of an earlier run from render"),
+  EXPECT_NE(clean.output.find("--clean removed 4 files of an earlier run from render"),
             std::string::npos)
       << clean.output;
   EXPECT_EQ(
       Listing(folder.file("render")),
       (std::vector<std::string>{"Cloud.09999.lwo", "Cloud.10000.lwo", "Rain.0001.lwo", "index.html",
                                 "notes.txt", "preview.09999.svg", "preview.10000.svg"}));
+}
+
+// The pictures and page of an earlier --preview are the run's outputs too: a render that
+// would leave them beside its own frames names them, and --clean removes them.
+TEST(RenderCommand, AnEarlierPreviewIsNamedAndCleanedLikeFrameFiles) {
+  TempFolder folder;
+  Write(folder.file("s.scene"), kScene);
+  ASSERT_EQ(Render("s.scene --out out --preview", folder.path()).status, 0);
+  const CommandRun slice = Render("s.scene --out out --preview --frames 3-5", folder.path());
+  EXPECT_EQ(slice.status, 0) << slice.output;
+  EXPECT_NE(slice.output.find("2 files of an earlier run"), std::string::npos) << slice.output;
+  EXPECT_NE(slice.output.find("Storm_Cloud_1.0001.lwo, preview.0001.svg (--clean"),
+            std::string::npos)
+      << slice.output;
+  const CommandRun plain = Render("s.scene --out out", folder.path());
+  EXPECT_EQ(plain.status, 0) << plain.output;
+  EXPECT_NE(plain.output.find("warning: 4 files of an earlier run"), std::string::npos)
+      << plain.output;
+  EXPECT_NE(plain.output.find("index.html, preview.0001.svg, preview.0003.svg, preview.0005.svg"),
+            std::string::npos)
+      << plain.output;
+  const CommandRun clean = Render("s.scene --out out --clean", folder.path());
+  EXPECT_EQ(clean.status, 0) << clean.output;
+  EXPECT_NE(clean.output.find("--clean removed 4 files"), std::string::npos) << clean.output;
+  for (const std::string& name : Listing(folder.file("out")))
+    EXPECT_EQ(name.substr(name.size() - 4), ".lwo") << name;
 }
 
 TEST(RenderCommand, SummaryCountsInTheRightNumber) {
