@@ -2,11 +2,14 @@
 // line or taken from an object file, with the panel answered from the command line.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "bolt_file.h"
 #include "command_failure.h"
 #include "commands.h"
 #include "file_io.h"
+#include "file_status.h"
 #include "gltf_object.h"
 #include "lwob_file.h"
 #include "make_folders.h"
@@ -35,7 +38,14 @@ const char kBoltHelpHead[] =
 
 const char kBoltHelpTail[] =
     "\n"
-    "The command's messages are printed to stderr (exit status 3).\n";
+    "The command's messages are printed to stderr (exit status 3).\n"
+    "\n"
+    "Seeds: with \"Random Shape Seed\" or \"Random Branch Seed\" on (the default) the module\n"
+    "draws the seed itself, and the run prints the seeds it drew with the --set answers that\n"
+    "make the same bolt again. The module's seed generator starts afresh whenever the module\n"
+    "is loaded, and every run loads it afresh, so every run draws the same seeds (41, then\n"
+    "18467); for another bolt give other seeds, e.g. --set \"Shape Seed=7\" --set \"Random\n"
+    "Shape Seed=0\".\n";
 
 const CommandHelp kBoltHelp{kBoltHelpHead, 21, kBoltHelpTail};
 
@@ -129,6 +139,39 @@ int StartingMesh(const BoltOptions& o, Mesh& mesh) {
   return 0;
 }
 
+// The value of the accepted panel's control with this label, or 0.
+std::int32_t PanelValue(const RequestPanels& panels, const std::string& label) {
+  for (const Panel& panel : panels.panels())
+    if (panel.accepted)
+      for (const PanelControl& c : panel.controls)
+        if (c.label == label) return c.intValue;
+  return 0;
+}
+
+// With "Random Shape Seed" or "Random Branch Seed" on, the seeds the module drew, as it saved
+// them in the working folder's default.tqo at shutdown (a file written before the run is not
+// this run's), so that the bolt can be made again by giving them.
+void PrintDrawnSeeds(const RequestPanels& panels, const std::string& settings,
+                     std::int64_t runStart) {
+  const bool shape = PanelValue(panels, "Random Shape Seed") != 0;
+  const bool branch = PanelValue(panels, "Random Branch Seed") != 0;
+  std::string bytes, why;
+  tq::BoltParameters drawn;
+  if (!shape && !branch) return;
+  const std::optional<FileStatus> status =
+      ReadFileWithStatus(settings, bytes, tq::kMaxBoltFileBytes, why);
+  if (!status || status->written < runStart || !tq::ReadBoltFile(bytes, drawn)) return;
+  std::string given;
+  if (shape) given += " --set \"Shape Seed=" + std::to_string(drawn.BoltSeed) + "\"";
+  if (branch) given += " --set \"Branch Seed=" + std::to_string(drawn.BranchSeed) + "\"";
+  std::printf("seeds drawn by the module: %s%s%s (the same bolt again:%s%s%s)\n",
+              shape ? ("Shape Seed " + std::to_string(drawn.BoltSeed)).c_str() : "",
+              shape && branch ? ", " : "",
+              branch ? ("Branch Seed " + std::to_string(drawn.BranchSeed)).c_str() : "",
+              given.c_str(), shape ? " --set \"Random Shape Seed=0\"" : "",
+              branch ? " --set \"Random Branch Seed=0\"" : "");
+}
+
 }  // namespace
 
 int RunBoltCommand(int argc, char** argv) {
@@ -143,6 +186,9 @@ int RunBoltCommand(int argc, char** argv) {
   std::string error;
   host.panels().setAnswers(o.answers);
   host.panels().setEcho(stdout);
+  const std::string settings =
+      AbsolutePath(o.workdir.empty() ? "default.tqo" : o.workdir + "/default.tqo");
+  const std::int64_t runStart = FileClockNow();
   {
     ScopedWorkingDirectory folder(o.workdir);
     if (!folder.ok()) return Fail(1, folder.error());
@@ -151,6 +197,7 @@ int RunBoltCommand(int argc, char** argv) {
   }  // the session's end writes default.tqo in the working folder
   std::fflush(stdout);
   if (!host.panels().answerError().empty()) return Fail(2, "--set: " + host.panels().answerError());
+  PrintDrawnSeeds(host.panels(), settings, runStart);
   // What a real host would put up with silently, but a module author wants to hear about.
   for (const auto& edit : host.edits())
     if (edit->abandoned())

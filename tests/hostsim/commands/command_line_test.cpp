@@ -169,6 +169,30 @@ TEST_F(CommandLine, ASecondRunSeesTheSeedsOfTheFirst) {
   EXPECT_EQ(Object("a.lwo").points, Object("b.lwo").points);
 }
 
+// "Random Shape Seed" and "Random Branch Seed" are on by default; a fresh load of the module
+// draws the same seeds every run, and the run names them so that they can be given.
+TEST_F(CommandLine, TheSeedsTheModuleDrewAreNamedAndGivingThemMakesTheSameBolt) {
+  const Result drawn = Run({"bolt", "--points", kTwo, "--out", "a.lwo"});
+  ASSERT_EQ(drawn.code, 0) << drawn.err;
+  EXPECT_NE(drawn.out.find("seeds drawn by the module: Shape Seed 41, Branch Seed 18467 (the same "
+                           "bolt again: --set \"Shape Seed=41\" --set \"Branch Seed=18467\" --set "
+                           "\"Random Shape Seed=0\" --set \"Random Branch Seed=0\")\n"),
+            std::string::npos)
+      << drawn.out;
+  const Result given =
+      Run({"bolt", "--points", kTwo, "--set", "Shape Seed=41", "--set", "Branch Seed=18467",
+           "--set", "Random Shape Seed=0", "--set", "Random Branch Seed=0", "--out", "b.lwo"});
+  ASSERT_EQ(given.code, 0) << given.err;
+  EXPECT_EQ(given.out.find("seeds drawn"), std::string::npos) << given.out;
+  EXPECT_EQ(Object("a.lwo").points, Object("b.lwo").points);
+  const Result one =
+      Run({"bolt", "--points", kTwo, "--set", "Random Branch Seed=0", "--out", "c.lwo"});
+  EXPECT_NE(one.out.find("seeds drawn by the module: Shape Seed 41 (the same bolt again: --set "
+                         "\"Shape Seed=41\" --set \"Random Shape Seed=0\")"),
+            std::string::npos)
+      << one.out;
+}
+
 TEST_F(CommandLine, CurvesAreWrittenAsPolygonsThroughTheirPoints) {
   const Result r = Run(
       {"bolt", "--points", kTwo, "--set", "Make Curve=1", "--set", "Branches=3", "--out", "c.lwo"});
