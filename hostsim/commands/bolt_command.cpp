@@ -1,8 +1,12 @@
 // thunderquill bolt: the Modeler module's bolt command run on points given on the command
 // line or taken from an object file, with the panel answered from the command line.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "bolt_file.h"
@@ -27,8 +31,8 @@ namespace {
 
 const char kBoltHelpHead[] =
     "usage: thunderquill bolt (--points \"x y z, x y z, ...\" | --select FILE.lwo[:LIST])\n"
-    "                         [--set \"LABEL=VALUE\" ...] [--cancel] [--workdir DIR]\n"
-    "                         --out OUT.lwo|OUT.glb|OUT.gltf\n"
+    "                         [--set \"LABEL=VALUE\" ...] [--seed N|time] [--cancel]\n"
+    "                         [--workdir DIR] --out OUT.lwo|OUT.glb|OUT.gltf\n"
     "\n"
     "Runs the Modeler module's Thunderquill command (zarqi_md.p in the module folder) the way\n"
     "Modeler runs it: on a mesh of the given points, all selected, in the order given (the\n"
@@ -45,7 +49,7 @@ const char kBoltHelpTail[] =
     "make the same bolt again. The module's seed generator starts afresh whenever the module\n"
     "is loaded, and every run loads it afresh, so every run draws the same seeds (41, then\n"
     "18467); for another bolt give other seeds, e.g. --set \"Shape Seed=7\" --set \"Random\n"
-    "Shape Seed=0\".\n";
+    "Shape Seed=0\", or let --seed choose them (the panel printed shows them).\n";
 
 const CommandHelp kBoltHelp{kBoltHelpHead, 21, kBoltHelpTail};
 
@@ -56,6 +60,7 @@ struct BoltOptions {
   PanelAnswers answers;
   std::string workdir;
   std::string out;
+  std::optional<std::string> seed;  // --seed N or time
 };
 
 std::vector<OptionRow> OptionTable(BoltOptions& o, std::vector<std::string>& sets) {
@@ -84,6 +89,11 @@ std::vector<OptionRow> OptionTable(BoltOptions& o, std::vector<std::string>& set
        "run the module in DIR (default: the current directory); it reads\n"
        "default.tqo there when it starts and writes it when it shuts down,\n"
        "so a later run sees the settings and seeds of this one"},
+      {"--seed", "N|time", &o.seed,
+       "for another bolt each run: the host draws Shape Seed and Branch\n"
+       "Seed (1 to 32767) from its own generator started at N, or at the\n"
+       "time, and answers the panel with them and both random options off\n"
+       "(before any --set, which still wins)"},
       {"--out", "OUT.lwo", &o.out,
        "the file to write: the given points and everything the\n"
        "command added (a run the command discards adds nothing). An LWOB\n"
@@ -95,12 +105,37 @@ std::vector<OptionRow> OptionTable(BoltOptions& o, std::vector<std::string>& set
   };
 }
 
+// --seed: seeds drawn by the host, answered with the random options off. The module's own
+// generator lives inside it and starts afresh at every load, so no host can seed it; seeds
+// given in its panel are what varies the bolt. False when text is neither a number nor
+// "time".
+bool SeedAnswers(const std::string& text, PanelAnswers& answers) {
+  std::uint32_t start = 0;
+  if (text == "time") {
+    start = std::uint32_t(std::time(nullptr));
+  } else {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), start);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+  }
+  std::mt19937 random(start);
+  const auto draw = [&random] { return std::to_string(1 + random() % 32767); };
+  const std::string shape = draw(), branch = draw();
+  answers.values.insert(answers.values.begin(), {{"Random Shape Seed", "0"},
+                                                 {"Random Branch Seed", "0"},
+                                                 {"Shape Seed", shape},
+                                                 {"Branch Seed", branch}});
+  return true;
+}
+
 // 0 to go on, -1 after --help, else the exit code.
 int ReadOptions(int argc, char** argv, OptionReader& args, BoltOptions& o) {
   std::vector<std::string> sets;
   args.declare(OptionTable(o, sets));
   if (const int code = args.read(argc, argv)) return code;
   o.havePoints = args.given("--points");
+  if (o.seed && !SeedAnswers(*o.seed, o.answers))
+    return args.usage("--seed takes a whole number from 0 to 4294967295 or 'time', not '" +
+                      *o.seed + "'");
   for (const std::string& v : sets) {
     const std::size_t eq = v.find('=');
     if (eq == std::string::npos || eq == 0)

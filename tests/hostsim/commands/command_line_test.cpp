@@ -193,6 +193,27 @@ TEST_F(CommandLine, TheSeedsTheModuleDrewAreNamedAndGivingThemMakesTheSameBolt) 
       << one.out;
 }
 
+// --seed: the host chooses the seeds from its own generator (the same for the same N on
+// every platform) and answers them with the random options off, so the bolt varies with N.
+TEST_F(CommandLine, SeedChoosesTheSeedsAndTheSameSeedTheSameBolt) {
+  for (const char* name : {"a.lwo", "b.lwo"}) {
+    const Result r = Run({"bolt", "--points", kTwo, "--seed", "5", "--out", name});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Shape Seed         = 32013\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Branch Seed        = 25871\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("seeds drawn"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(Object("a.lwo").points, Object("b.lwo").points);
+  ASSERT_EQ(Run({"bolt", "--points", kTwo, "--seed", "6", "--out", "c.lwo"}).code, 0);
+  EXPECT_NE(Object("a.lwo").points, Object("c.lwo").points);
+  const Result wins =
+      Run({"bolt", "--points", kTwo, "--seed", "5", "--set", "Shape Seed=9", "--out", "d.lwo"});
+  EXPECT_NE(wins.out.find("Shape Seed         = 9\n"), std::string::npos) << wins.out;
+  EXPECT_EQ(Run({"bolt", "--points", kTwo, "--seed", "time", "--out", "e.lwo"}).code, 0);
+  for (const char* bad : {"x", "-1", "4294967296", "5x"})
+    EXPECT_EQ(Run({"bolt", "--points", kTwo, "--seed", bad, "--out", "f.lwo"}).code, 2) << bad;
+}
+
 TEST_F(CommandLine, CurvesAreWrittenAsPolygonsThroughTheirPoints) {
   const Result r = Run(
       {"bolt", "--points", kTwo, "--set", "Make Curve=1", "--set", "Branches=3", "--out", "c.lwo"});
