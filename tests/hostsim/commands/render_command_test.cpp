@@ -746,8 +746,11 @@ TEST(RenderCommand, LongRangesReportProgress) {
   // Not a terminal, and quicker than the interval: only the last line.
   const CommandRun run = Render("s.scene", folder.path());
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("frame 119, 120 of 120 frames done\n"), std::string::npos)
-      << run.output;
+  // A whole line, not one rewritten in place (Windows ends it with CR LF).
+  const std::size_t done = run.output.find("frame 119, 120 of 120 frames done");
+  ASSERT_NE(done, std::string::npos) << run.output;
+  const std::string end = run.output.substr(done + 33, 2);
+  EXPECT_TRUE(end[0] == '\n' || end == "\r\n") << run.output;
   EXPECT_EQ(run.output.find("frames done"), run.output.rfind("frames done")) << run.output;
   EXPECT_EQ(Listing(folder.file("render")).size(), 120u);
   // --quiet prints nothing but errors: no progress, no notes, no summary.
