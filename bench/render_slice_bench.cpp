@@ -91,11 +91,10 @@ void BM_WarmUpVsRender(benchmark::State& state) {
     state.SkipWithError("the module could not be run");
     return;
   }
+  const std::vector<std::int32_t> all = tqhost::AllFramesBefore(1, 1, kFrames + 1);
   tqbench::RunPaired(
       state, kWarmUpGoal,
-      [&] {
-        benchmark::DoNotOptimize(tqhost::WarmUp(*r.session, r.plan.carriers, 1, 1, kFrames + 1));
-      },
+      [&] { benchmark::DoNotOptimize(tqhost::WarmUp(*r.session, r.plan.carriers, all)); },
       [&] { benchmark::DoNotOptimize(RenderAll(r)); });
 }
 

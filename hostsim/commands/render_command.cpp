@@ -492,19 +492,25 @@ int Clean(const RenderRun& run) {
   return 0;
 }
 
-// Unless --cold, the scene's frames before a slice evaluated first (slice_warm_up.h).
+// Unless --cold, the scene's frames before a slice that can set what reaches it evaluated
+// first (slice_warm_up.h).
 void WarmUpSlice(RenderRun& run) {
   if (run.o.cold) return;
-  // Said before, as a slice late in a long scene evaluates many frames first.
-  const std::size_t before = WarmUpFrames(run.scene.firstFrame, run.range.step, run.range.first);
-  if (before > 0 && !run.o.quiet) {
+  std::vector<std::vector<SavedTarget>> targets;
+  for (const std::vector<std::string>& block : run.plan.blocks)
+    targets.push_back(SavedTargets(block));
+  const std::vector<std::int32_t> frames =
+      FramesReachingSlice(targets, run.scene.firstFrame, run.range, DefaultsMayChange());
+  // Said before, as a slice late in a long scene may evaluate many frames first.
+  if (!frames.empty() && !run.o.quiet) {
     std::fprintf(stderr,
-                 "thunderquill render: evaluating the %s before %d first, without writing, so "
-                 "that these files are those of a whole run (--cold skips this)\n",
-                 Count(before, "frame").c_str(), int(run.range.first));
+                 "thunderquill render: evaluating the %s before %d that can change these files "
+                 "first, without writing, so that these files are those of a whole run (--cold "
+                 "skips this)\n",
+                 Count(frames.size(), "frame").c_str(), int(run.range.first));
     std::fflush(stderr);
   }
-  WarmUp(*run.session, run.plan.carriers, run.scene.firstFrame, run.range.step, run.range.first);
+  WarmUp(*run.session, run.plan.carriers, frames);
 }
 
 // The frames: every file placed is recorded for the report and drawn for the pictures from
