@@ -42,8 +42,10 @@ bool SyncFile(int fd) {
 int CloseFile(int fd) {
   return _close(fd);
 }
+// Asked once: it does not change while the module is loaded, and each file would ask again.
 unsigned ProcessId() {
-  return unsigned(_getpid());
+  static const unsigned id = unsigned(_getpid());
+  return id;
 }
 // Windows has no way to flush a folder's entries: the rename is the file system's to keep.
 void SyncFolderOf(const std::string&) {}
@@ -65,8 +67,10 @@ bool SyncFile(int fd) {
 int CloseFile(int fd) {
   return close(fd);
 }
+// Asked once: it does not change while the module is loaded, and each file would ask again.
 unsigned ProcessId() {
-  return unsigned(getpid());
+  static const unsigned id = unsigned(getpid());
+  return id;
 }
 // The rename is durable only once the folder's entries are on disk too.
 void SyncFolderOf(const std::string& path) {
