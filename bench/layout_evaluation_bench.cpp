@@ -15,12 +15,16 @@
 //                           it is what RenderVsFloor cannot go below while that work stays.
 //   RenderManyCarriers      one frame of 500 and 5000 carrying objects with 5 items each (25000
 //                           for 5000): well under a second.
+//   PerFile5000VsFloor1000Carriers  a file of a frame of 5000 carriers against one of 1000;
+//                           goal 1.6.
+//   HostItemStep            one step of the host's item enumeration; goal 2 ns.
 //   FullFileVsBuildingEveryBolt  a frame whose file fills up against building every bolt
 //                           struck, as the module did before it skipped what cannot be
 //                           written: below 1.
 // Evaluate, GenerateBolts and DirectWrite give the pieces on their own.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +33,11 @@
 #include <string>
 #include <vector>
 
+#include "bolt_emission.h"
 #include "bolt_generator.h"
 #include "file_io.h"
 #include "file_status.h"
+#include "layout_host.h"
 #include "layout_session.h"
 #include "lwob_builder.h"
 #include "module_state.h"
@@ -311,6 +317,82 @@ void BM_RenderManyCarriers(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderManyCarriers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A started session on a scene of many carriers, rendering its one frame into a folder.
+struct ManyCarriers {
+  explicit ManyCarriers(int carriers)
+      : out(tqbench::ScratchFolder() + "/many" + std::to_string(carriers)) {
+    std::string error;
+    if (!tqhost::ParseScene(ManyCarriersScene(carriers, 5), "many.scene", scene, error)) return;
+    session =
+        tqhost::LayoutSession::Start(std::string(TQ_MODULE_DIR) + "/zarqi_lw.p", scene, error);
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) session.reset();
+    if (session) plan = tqhost::PlanRender(*session, {kFrame, kFrame, 1});
+  }
+  std::size_t render() {
+    return tqhost::RenderFrames(*session, plan, out, kAnyTime, nullptr).files;
+  }
+
+  const std::string out;
+  tqhost::Scene scene;
+  std::unique_ptr<tqhost::LayoutSession> session;
+  tqhost::RenderPlan plan;
+};
+
+// The cost of one file of a frame of 5000 carriers against one of 1000 (five frames of 1000
+// are the floor, so both sides write 5000 files): the module walks every item of the scene on
+// every evaluation, so a file grows with the scene by that walk alone; goal 1.6.
+void BM_PerFile5000VsFloor1000Carriers(benchmark::State& state) {
+  tqhost::ScopedWorkingDirectory folder(tqbench::ScratchFolder());
+  ManyCarriers many(5000), few(1000);
+  if (!folder.ok() || !many.session || !few.session) {
+    state.SkipWithError("the module could not be run");
+    return;
+  }
+  std::size_t files = 0;
+  tqbench::RunPaired(
+      state, 1.6, [&] { files = many.render(); },
+      [&] {
+        for (int i = 0; i < 5; ++i) benchmark::DoNotOptimize(few.render());
+      });
+  if (files != 5000) state.SkipWithError("the render missed carriers");
+}
+BENCHMARK(BM_PerFile5000VsFloor1000Carriers)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
+
+// One step of the host's item enumeration as the module takes it (the "next" entry of the
+// item info service, through its function pointer), over the 25000 items of the scene of 5000
+// carriers; counter "ns_per_item" against its goal of 2 ns.
+void BM_HostItemStep(benchmark::State& state) {
+  tqhost::Scene scene;
+  std::string error;
+  if (!tqhost::ParseScene(ManyCarriersScene(5000, 5), "many.scene", scene, error)) {
+    state.SkipWithError("the scene could not be read");
+    return;
+  }
+  tqhost::LayoutHost host(scene);
+  const tqhost::ActiveHost active(host);
+  const auto* info =
+      static_cast<const LWItemInfo*>(tqhost::LayoutHost::Global()(LW_ITEM_INFO_NAME, 0));
+  std::int64_t items = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (LWItemID id = info->first(LW_ITEM_OBJECT, LW_NULL_ITEM); id != LW_NULL_ITEM;
+         id = info->next(id))
+      ++items;
+    benchmark::DoNotOptimize(items);
+  }
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  state.SetItemsProcessed(items);
+  state.counters["ns_per_item"] = items > 0 ? spent.count() / double(items) : 0.0;
+  state.counters["goal"] = 2.0;
+}
+BENCHMARK(BM_HostItemStep)->Unit(benchmark::kMicrosecond);
 // A frame whose object file fills up: 100 targets of bolts of about 10000 nodes, of which
 // about six fit. The module builds only the bolts it can write and the last one (every seed
 // here resets the random sources); before, it built all 100, which is what the measured

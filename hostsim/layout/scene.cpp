@@ -1,5 +1,7 @@
 #include "scene.h"
 
+#include <algorithm>
+
 #include "closest_name.h"
 
 namespace tqhost {
@@ -43,6 +45,9 @@ bool Scene::addItem(int kind, const std::string& name, LWItemID& id) {
   index_[id] = kinds_[kind].size();
   kinds_[kind].push_back(std::move(item));
   ids_[kind].push_back(id);
+  std::vector<LWItemID>& following = following_[kind];
+  following.resize(std::size_t(issued_[kind]) + 1, LW_NULL_ITEM);
+  if (ids_[kind].size() > 1) following[ids_[kind][ids_[kind].size() - 2] & kItemsPerKind] = id;
   return true;
 }
 
@@ -91,18 +96,11 @@ const SceneItem* Scene::next(LWItemID id) const {
   return &kind[position + 1];
 }
 
-LWItemID Scene::nextId(LWItemID id) const {
-  bool found = false;
-  const std::size_t position = positionOf(id, found);
-  if (!found || position + 1 >= ids_[KindOf(id)].size()) return LW_NULL_ITEM;
-  walked_ = position + 1;
-  return ids_[KindOf(id)][position + 1];
-}
-
 bool Scene::remove(LWItemID id) {
   const auto at = index_.find(id);
   if (at == index_.end()) return false;
   const int kind = KindOf(id);
+  dense_[kind] = false;
   kinds_[kind].erase(kinds_[kind].begin() + std::ptrdiff_t(at->second));
   ids_[kind].erase(ids_[kind].begin() + std::ptrdiff_t(at->second));
   index_.erase(at);
@@ -111,7 +109,13 @@ bool Scene::remove(LWItemID id) {
 }
 
 void Scene::reindex(int kind) {
-  for (std::size_t i = 0; i < kinds_[kind].size(); ++i) index_[kinds_[kind][i].id] = i;
+  const std::vector<LWItemID>& ids = ids_[kind];
+  std::vector<LWItemID>& following = following_[kind];
+  std::fill(following.begin(), following.end(), LW_NULL_ITEM);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    index_[ids[i]] = i;
+    if (i + 1 < ids.size()) following[ids[i] & kItemsPerKind] = ids[i + 1];
+  }
 }
 
 std::string NoObjectNamed(const Scene& scene, const std::string& name) {

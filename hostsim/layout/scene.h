@@ -74,8 +74,17 @@ class Scene {
   const SceneItem* first(int kind) const;
   const SceneItem* next(LWItemID id) const;
   // The identifier of the next item of the same kind, or LW_NULL_ITEM: the walk the module
-  // makes on every evaluation, read from the identifiers alone.
-  LWItemID nextId(LWItemID id) const;
+  // makes on every evaluation, one index into a table by the identifier's number. Inline:
+  // the host's enumeration entry is this and nothing more.
+  LWItemID nextId(LWItemID id) const {
+    const std::uint32_t kind = (id >> 28) - 1u;
+    if (kind >= std::uint32_t(kItemKinds)) return LW_NULL_ITEM;
+    const std::uint32_t number = id & kItemsPerKind;
+    // Without gaps the next is the next number: no load waits on the one before.
+    if (dense_[kind]) return number != 0 && number < issued_[kind] ? id + 1 : LW_NULL_ITEM;
+    const std::vector<LWItemID>& following = following_[kind];
+    return number < following.size() ? following[number] : LW_NULL_ITEM;
+  }
   // False when no item has the identifier.
   bool remove(LWItemID id);
 
@@ -92,6 +101,11 @@ class Scene {
   std::vector<LWItemID> ids_[kItemKinds];            // the identifiers of kinds_, in the same order
   std::unordered_map<LWItemID, std::size_t> index_;  // identifier to position in its kind
   std::uint32_t issued_[kItemKinds] = {0, 0, 0, 0};  // identifiers handed out per kind
+  // following_[kind][n]: the identifier after the item of that kind whose number is n (the
+  // identifier's low 28 bits), LW_NULL_ITEM after the last and for numbers of no item.
+  std::vector<LWItemID> following_[kItemKinds];
+  // dense_[kind]: the kind's items are numbered 1 to issued_[kind], none removed.
+  bool dense_[kItemKinds] = {true, true, true, true};
   // Where the item next() returned last stands: a walk asks for the one after it, once per
   // item on every evaluation of every carrier, and then needs no lookup. Checked before use.
   mutable std::size_t walked_ = 0;

@@ -286,5 +286,31 @@ TEST(OutputStems, NamesDifferingOnlyInCaseStayDistinct) {
   EXPECT_EQ(tqhost::OutputStems(s, {first, second}), (std::vector<std::string>{"Bolt", suffixed}));
 }
 
+// The walk the module makes on every evaluation: each kind's items in order, through items
+// added after others were removed, and nothing after an identifier no item has.
+TEST(SceneFile, NextIdWalksEachKindInOrderThroughRemovalsAndAdditions) {
+  Scene s = Parse("ThunderquillScene 1\nObject A\nObject B\nObject C\nLight L\nObject D\n");
+  const auto walk = [&s](int kind) {
+    std::vector<std::string> names;
+    const tqhost::SceneItem* first = s.first(kind);
+    for (LWItemID id = first ? first->id : LW_NULL_ITEM; id != LW_NULL_ITEM; id = s.nextId(id))
+      names.push_back(s.find(id)->name);
+    return names;
+  };
+  EXPECT_EQ(walk(LW_ITEM_OBJECT), (std::vector<std::string>{"A", "B", "C", "D"}));
+  const LWItemID b = s.findByName("B")->id;
+  const LWItemID d = s.findByName("D")->id;
+  ASSERT_TRUE(s.remove(b));
+  ASSERT_TRUE(s.remove(d));
+  LWItemID e = 0;
+  ASSERT_TRUE(s.addItem(LW_ITEM_OBJECT, "E", e));
+  EXPECT_EQ(walk(LW_ITEM_OBJECT), (std::vector<std::string>{"A", "C", "E"}));
+  EXPECT_EQ(walk(LW_ITEM_LIGHT), (std::vector<std::string>{"L"}));
+  ASSERT_TRUE(s.remove(s.findByName("A")->id));
+  EXPECT_EQ(walk(LW_ITEM_OBJECT), (std::vector<std::string>{"C", "E"}));
+  for (const LWItemID none : {b, d, e + 1, LWItemID(0), LWItemID(0x7FFFFFFF), LWItemID(0xFFFFFFFF)})
+    EXPECT_EQ(s.nextId(none), LW_NULL_ITEM) << std::hex << none;
+}
+
 }  // namespace
 }  // namespace tqtest
