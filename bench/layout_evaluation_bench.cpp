@@ -8,6 +8,10 @@
 //                           host's read-backs, census and output files, the run's flush)
 //                           against generating the same bolts and one raw write of the same
 //                           bytes per frame; goal 1.3.
+//   RenderVsSafeWriteAndRead  the same render against the same bolts, the module's one safe
+//                           write of each frame's bytes and one read of them, the work a
+//                           frame cannot do without while the host loads what the module
+//                           wrote; goal 1.2.
 //   FileCallsVsFloor        the same bolts generated, then only the file work a render keeps
 //                           for safety, on the frame's bytes: the module's safe replacement
 //                           of its file, the host's read-back through one handle and its
@@ -61,6 +65,7 @@ constexpr std::int32_t kBoltSeed = 13;
 constexpr std::int32_t kBranchSeed = 7;
 constexpr double kWriteGoal = 2.0;
 constexpr double kRenderGoal = 1.3;
+constexpr double kHonestRenderGoal = 1.2;
 // Every RenderFrames call is a run of its own; none meets a file older than itself.
 constexpr std::int64_t kAnyTime = 0;
 
@@ -195,6 +200,16 @@ void BM_ObjectFileWriteVsFloor(benchmark::State& state) {
   Report(state, e.bytes);
 }
 
+// The frame files a render of frames 1 to kRenderFrames left in out, in frame order.
+bool ReadRenderedFrames(const std::string& out, std::vector<std::string>& written) {
+  for (int f = 1; f <= kRenderFrames; ++f) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/Source.%04d.lwo", f);
+    if (!tq::ReadWholeFile(out + name, written[std::size_t(f - 1)], 64u << 20)) return false;
+  }
+  return true;
+}
+
 void BM_RenderVsFloor(benchmark::State& state) {
   const int n = int(state.range(0));
   Evaluation e(n);
@@ -212,13 +227,9 @@ void BM_RenderVsFloor(benchmark::State& state) {
     return;
   }
   std::vector<std::string> written(kRenderFrames);
-  for (int f = 1; f <= kRenderFrames; ++f) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/Source.%04d.lwo", f);
-    if (!tq::ReadWholeFile(out + name, written[std::size_t(f - 1)], 64u << 20)) {
-      state.SkipWithError("the render's files cannot be read");
-      return;
-    }
+  if (!ReadRenderedFrames(out, written)) {
+    state.SkipWithError("the render's files cannot be read");
+    return;
   }
   tq::GeneratorContext ctx;
   const std::string path = tqbench::ScratchFolder() + "/direct.lwo";
@@ -231,6 +242,55 @@ void BM_RenderVsFloor(benchmark::State& state) {
         for (int f = 1; f <= kRenderFrames; ++f) {
           benchmark::DoNotOptimize(GenerateAll(ctx, n, f));
           benchmark::DoNotOptimize(DirectWrite(path, written[std::size_t(f - 1)]));
+        }
+      });
+  Report(state, e.bytes);
+}
+
+// One plain read of a file of known size, as the host loads a frame's file.
+bool DirectRead(const std::string& path, std::string& into) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const bool ok = std::fread(into.data(), 1, into.size(), f) == into.size();
+  return (std::fclose(f) == 0) && ok;
+}
+
+// The render's honest floor: what a frame cannot do without, given that the module writes its
+// file safely and the host loads it: generating the bolts, the module's one safe write of the
+// frame's bytes (ReplaceFile, not flushed) and one read of them.
+void BM_RenderVsSafeWriteAndRead(benchmark::State& state) {
+  const int n = int(state.range(0));
+  Evaluation e(n);
+  const std::string out = tqbench::ScratchFolder() + "/render";
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (!e.session || e.bytes.empty() || ec) {
+    state.SkipWithError("the module could not be run");
+    return;
+  }
+  const tqhost::RenderPlan plan = tqhost::PlanRender(*e.session, {1, kRenderFrames, 1});
+  std::vector<std::string> written(kRenderFrames);
+  if (tqhost::RenderFrames(*e.session, plan, out, kAnyTime, nullptr).files != kRenderFrames ||
+      !ReadRenderedFrames(out, written)) {
+    state.SkipWithError("the render's files cannot be read");
+    return;
+  }
+  tq::GeneratorContext ctx;
+  const std::string path = tqbench::ScratchFolder() + "/safe.lwo";
+  std::string read;
+  tqbench::RunPaired(
+      state, kHonestRenderGoal,
+      [&] {
+        benchmark::DoNotOptimize(tqhost::RenderFrames(*e.session, plan, out, kAnyTime, nullptr));
+      },
+      [&] {
+        for (int f = 1; f <= kRenderFrames; ++f) {
+          const std::string& bytes = written[std::size_t(f - 1)];
+          benchmark::DoNotOptimize(GenerateAll(ctx, n, f));
+          benchmark::DoNotOptimize(
+              tq::ReplaceFile(path, bytes, tq::FileMode::Binary, tq::Flush::NotNow));
+          read.resize(bytes.size());
+          benchmark::DoNotOptimize(DirectRead(path, read));
         }
       });
   Report(state, e.bytes);
@@ -441,6 +501,13 @@ BENCHMARK(BM_FileCallsVsFloor)
     ->DisplayAggregatesOnly(true);
 
 BENCHMARK(BM_RenderVsFloor)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_RenderVsSafeWriteAndRead)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
