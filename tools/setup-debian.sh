@@ -26,7 +26,8 @@ if [ $tool_only -eq 1 ]; then
 else
   packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
     libtinygltf-dev clang-14 libclang-rt-14-dev valgrind chromium blender python3-numpy
-    imagemagick help2man man-db dpkg-dev libcpp-httplib-dev lintian clang-format)
+    imagemagick help2man man-db dpkg-dev libcpp-httplib-dev lintian clang-format
+    parallel)
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
   command -v python3 >/dev/null 2>&1 || packages+=(python3)
