@@ -4,6 +4,12 @@
 //   WarmUpVsRender    the warm-up before a --frames slice (the frames evaluated without
 //                     reading back or copying their files) against rendering the same frames;
 //                     goal 1: a slice never costs more than rendering from the first frame.
+//   LateSliceVsCold   the last 10 frames of a 2000-frame scene with positive seeds and surfaces,
+//                     after the slice's warm-up, against the same frames started cold;
+//                     goal 1.5 (nothing before the slice is evaluated).
+//   LateSliceSeedsZeroVsFullWarmUp  the same with seeds of 0 against the full warm-up (every
+//                     frame before the slice, as before); goal 1 ("warmed" counts the frames
+//                     the slice's warm-up evaluated).
 //   ReportVsRender    a render with --report (every frame's strikes found in its object file,
 //                     the scene's warnings, the JSON written) against the same render without;
 //                     goal 1.05.
@@ -22,6 +28,7 @@
 #include "layout_session.h"
 #include "paired_ratio.h"
 #include "render_plan.h"
+#include "saved_targets.h"
 #include "scene_parser.h"
 #include "scene_render.h"
 #include "scratch_folder.h"
@@ -128,12 +135,98 @@ void BM_ReportVsRender(benchmark::State& state) {
   state.counters["struck"] = double(struck);
 }
 
+// A long scene: a source with three targets, each with a surface file, over kLongFrames
+// frames, with the given seed lines.
+constexpr std::int32_t kLongFrames = 2000;
+constexpr std::int32_t kSliceFrames = 10;
+constexpr double kLateSliceGoal = 1.5;
+
+std::string LongScene(const std::string& seeds) {
+  std::string s = "ThunderquillScene 1\nFirstFrame 1\nLastFrame " + std::to_string(kLongFrames) +
+                  "\nObject Source\n  Key 1 0 0 0\n  Key 2000 3 0 1\n"
+                  "  Plugin ObjReplacementHandler Thunderquill\n";
+  for (int i = 0; i < 3; ++i)
+    s += "  Target @T" + std::to_string(i) + "\n    SegLen 0.5\n    Branches 2\n" + seeds +
+         "    Surface red.srf\n";
+  s += "  EndPlugin\n";
+  for (int i = 0; i < 3; ++i)
+    s += "Object T" + std::to_string(i) + "\n  Key 0 " + std::to_string(4 * i - 4) + " -10 2\n";
+  return s;
+}
+
+enum class Warm { None, Reaching, Full };
+
+// The last kSliceFrames frames of the long scene rendered after the warm-up a slice makes,
+// against the same frames after the floor's warm-up: none (cold, a fresh module) or every
+// frame before the slice. Each side starts a module of its own, as each run does.
+void LateSlice(benchmark::State& state, const std::string& seeds, Warm floorWarm, double goal) {
+  const tqhost::ScopedWorkingDirectory folder(tqbench::ScratchFolder());
+  const std::string surface = std::string("FORM\0\0\0\x10SURFSURF\0\0\0\4Red\0", 24);
+  tqhost::Scene scene;
+  std::string error;
+  if (!folder.ok() || !tq::ReplaceFile("red.srf", surface, tq::FileMode::Binary) ||
+      !tqhost::ParseScene(LongScene(seeds), "long.scene", scene, error)) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  const std::string out = tqbench::ScratchFolder() + "/late";
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  const tqhost::FrameRange slice{kLongFrames - kSliceFrames + 1, kLongFrames, 1};
+  std::size_t warmed = 0;
+  const auto run = [&](Warm warm) {
+    auto session =
+        tqhost::LayoutSession::Start(std::string(TQ_MODULE_DIR) + "/zarqi_lw.p", scene, error);
+    if (!session) return std::size_t(0);
+    const tqhost::RenderPlan plan = tqhost::PlanRender(*session, slice);
+    std::vector<std::vector<tqhost::SavedTarget>> targets;
+    for (const std::vector<std::string>& block : plan.blocks)
+      targets.push_back(tqhost::SavedTargets(block));
+    if (warm == Warm::Reaching)
+      warmed = tqhost::WarmUp(*session, plan.carriers,
+                              tqhost::FramesReachingSlice(targets, scene.firstFrame, slice,
+                                                          tqhost::DefaultsMayChange()));
+    else if (warm == Warm::Full)
+      tqhost::WarmUp(*session, plan.carriers,
+                     tqhost::AllFramesBefore(scene.firstFrame, 1, slice.first));
+    return tqhost::RenderFrames(*session, plan, out, 0, nullptr).files;
+  };
+  if (ec || run(Warm::None) != std::size_t(kSliceFrames)) {
+    state.SkipWithError("the module could not be run");
+    return;
+  }
+  tqbench::RunPaired(
+      state, goal, [&] { benchmark::DoNotOptimize(run(Warm::Reaching)); },
+      [&] { benchmark::DoNotOptimize(run(floorWarm)); });
+  state.counters["warmed"] = double(warmed);
+}
+
+// Positive seeds and a surface on every target: nothing before the slice reaches it.
+void BM_LateSliceVsCold(benchmark::State& state) {
+  LateSlice(state, "    BoltSeed 13\n    BranchSeed 7\n", Warm::None, kLateSliceGoal);
+}
+
+// Seeds of 0: every earlier frame reaches the slice, so the warm-up may be no dearer than
+// evaluating them all; goal 1.
+void BM_LateSliceSeedsZeroVsFullWarmUp(benchmark::State& state) {
+  LateSlice(state, "    BoltSeed 0\n    BranchSeed 0\n", Warm::Full, 1.0);
+}
+
 BENCHMARK(BM_WarmUpVsRender)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_LateSliceVsCold)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(tqbench::kPairedRepetitions)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_LateSliceSeedsZeroVsFullWarmUp)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(3)
     ->DisplayAggregatesOnly(true);
 BENCHMARK(BM_ReportVsRender)
     ->Arg(1)
