@@ -504,8 +504,8 @@ void WarmUpSlice(RenderRun& run) {
   // Said before, as a slice late in a long scene may evaluate many frames first.
   if (!frames.empty() && !run.o.quiet) {
     std::fprintf(stderr,
-                 "thunderquill render: evaluating the %s before %d that can change these files "
-                 "first, without writing, so that these files are those of a whole run (--cold "
+                 "thunderquill render: evaluating first, without writing, the %s before %d that "
+                 "can change the slice's files, so that they are those of a whole run (--cold "
                  "skips this)\n",
                  Count(frames.size(), "frame").c_str(), int(run.range.first));
     std::fflush(stderr);

@@ -419,10 +419,10 @@ TEST(RenderCommand, FramesAreASliceOfTheWholeRunUnlessCold) {
   ASSERT_EQ(cold.status, 0) << cold.output;
   EXPECT_EQ(cold.output.find("evaluating the"), std::string::npos) << cold.output;
   const CommandRun warm = Render("carry.scene --frames 4-8 --out warm", folder.path());
-  EXPECT_NE(
-      warm.output.find(
-          "evaluating the 4 frames before 4 that can change these files first, without writing"),
-      std::string::npos)
+  EXPECT_NE(warm.output.find(
+                "evaluating first, without writing, the 4 frames before 4 that can change the "
+                "slice's files"),
+            std::string::npos)
       << warm.output;
   const std::map<std::string, std::string> all = Files(folder.file("whole"));
   const std::map<std::string, std::string> part = Files(folder.file("cold"));
