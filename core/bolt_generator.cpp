@@ -88,7 +88,7 @@ int byLength(BuildState& s, BoltNode* n, double segLen, double twist, int depth)
       n = e;
       continue;
     }
-    if (s.arena.nodeCount() >= kMaxBoltNodes) {
+    if (s.arena.nodeCount() >= s.nodeLimit) {
       s.overflow = true;
       return pieces + 1;
     }
@@ -115,7 +115,7 @@ int byLevel(BuildState& s, BoltNode* n, int level, double twist) {
     s.inOrder = false;
     return byLevel(s, e, level - 1, twist);
   }
-  if (s.arena.nodeCount() >= kMaxBoltNodes) {
+  if (s.arena.nodeCount() >= s.nodeLimit) {
     s.overflow = true;
     return 1;
   }
@@ -228,7 +228,7 @@ void buildFrom(BuildState& state, Bolt& out, const Vector3* points, int count, s
                double segValue, double twist, std::int32_t d, std::int32_t e) {
   out.head = out.tail = nullptr;
   if (count < 1 || state.overflow) return;
-  if (state.arena.nodeCount() >= kMaxBoltNodes) {
+  if (state.arena.nodeCount() >= state.nodeLimit) {
     state.overflow = true;
     return;
   }
@@ -243,7 +243,7 @@ void buildFrom(BuildState& state, Bolt& out, const Vector3* points, int count, s
   const double segLen = (segValue >= kMinSegLen) ? segValue : kMinSegLen;
   for (int j = 1; j < count; ++j) {
     if (!(squaredLength(subtract(points[j], points[j - 1])) > 0.0)) continue;
-    if (state.arena.nodeCount() >= kMaxBoltNodes) {
+    if (state.arena.nodeCount() >= state.nodeLimit) {
       state.overflow = true;
       return;
     }
@@ -294,12 +294,13 @@ void BuildBolt(BuildState& state, Bolt& out, const PointList& points, std::int32
   keepLastRotation(state);
 }
 
-BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params) {
+BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params, int nodeLimit) {
   ctx.shapeRandom.nextUnit(params.BoltSeed);
   ctx.branchRandom.nextUnit(params.BranchSeed);
   BoltPtr bolt(new Bolt);
   bolt->arena = std::make_unique<NodeArena>(ctx.nodeBlocks);
   BuildState state{ctx, *bolt->arena};
+  state.nodeLimit = std::clamp(nodeLimit, 0, kMaxBoltNodes);
   BuildBolt(state, *bolt, params.controlPoints, params.SegmentLimit, params.SegLen, params.Twist,
             params.Branches, params.BranchSeed);
   if (state.overflow || state.nonFinite || !bolt->head) return nullptr;

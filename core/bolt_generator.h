@@ -26,15 +26,19 @@ inline constexpr int kMaxBoltNodes = 65535;
 inline constexpr double kMinSegLen = 0.00001;
 
 // The callers' entry point. Null when the bolt would be too large (or has no control
-// points); the two seed draws are taken either way.
-BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params);
+// points); the two seed draws are taken either way. With a nodeLimit below kMaxBoltNodes,
+// a bolt of more nodes than that is too large too: building it stops there, so the random
+// sources are left where that partial build left them, not where the whole bolt would.
+BoltPtr GenerateBolt(GeneratorContext& ctx, const BoltParameters& params,
+                     int nodeLimit = kMaxBoltNodes);
 
 // Build state shared by a bolt and all its branches.
 struct BuildState {
   GeneratorContext& ctx;
   NodeArena& arena;
-  bool overflow = false;   // the node budget ran out; the result is discarded
-  bool nonFinite = false;  // a node lies at a coordinate that is not finite; likewise
+  int nodeLimit = kMaxBoltNodes;  // the node budget
+  bool overflow = false;          // the node budget ran out; the result is discarded
+  bool nonFinite = false;         // a node lies at a coordinate that is not finite; likewise
   // The latest split's new node and spin draw. The scratch matrix is set from them once, as
   // each public entry point below returns, to the rotation that split used (the contents
   // every split leaving it there in turn would end with), instead of at every split.

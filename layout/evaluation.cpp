@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "bolt_emission.h"
@@ -93,9 +94,12 @@ class FrameEvaluation {
     return IsWithinStrikeRadius(out.d2, target.StrikeRadius) && IsFinite(out.local);
   }
 
-  // generate false: the bolt is not built (the caller knows it could not be written and that
-  // no later bolt draws from where it would have left the random sources); all else is done.
-  void strike(const Candidate& c, bool generate = true) {
+  // How much of a strike's bolt is built. NotBuilt: the caller knows it could not be written
+  // and that no later bolt draws from where it would have left the random sources. UpToRoom:
+  // the caller knows that no bolt written later draws from there, so a bolt larger than the
+  // file's room is left unfinished (it would not be written whole either). All else is done.
+  enum class Build { Whole, UpToRoom, NotBuilt };
+  void strike(const Candidate& c, Build build = Build::Whole) {
     const TargetEntry& target = *c.target;
     const BoltParameters& t = target.parameters;
     // Every field is set here, so one record serves all strikes of the frame and its point
@@ -113,7 +117,11 @@ class FrameEvaluation {
     p.controlPoints.append(Vector3{0.0, 0.0, 0.0});
     p.controlPoints.append(c.local);
     module_.defaults.MakeCurve = 0;
-    const BoltPtr bolt = generate ? GenerateBolt(module_.generator, p) : nullptr;
+    const int limit = build == Build::UpToRoom
+                          ? int(std::min<std::size_t>(builder_.room(), std::size_t(kMaxBoltNodes)))
+                          : kMaxBoltNodes;
+    const BoltPtr bolt =
+        build != Build::NotBuilt ? GenerateBolt(module_.generator, p, limit) : nullptr;
     if (target.Surface[0] != '\0') {
       module_.currentSurface.reset();
       module_.currentSurface = LoadSurfaceBlock(std::string(FixedText(target.Surface)));
@@ -127,27 +135,44 @@ class FrameEvaluation {
   // Every struck target in order. Once the file has no room for a bolt, generating it changes
   // nothing written except the random sources, so it is skipped where a later strike of this
   // frame that resets both sources is reached through bolts that cannot be written either:
-  // that strike and all after it then draw exactly as they would have.
+  // that strike and all after it then draw exactly as they would have. Where only the bolts
+  // between it and that strike cannot be written, it is built only as far as the room left:
+  // once larger, it would not be written, and no bolt written later draws from where it stops.
   //
   // Room only shrinks and a bolt of n nodes fits whenever one of more nodes does, so "strikes
   // i to j all fail to fit" is "the fewest of them fails to fit". The nearest resetting strike
   // after i gives the largest such fewest (a run reaching a later one passes through it), so
-  // one backward pass finds, for each strike, the bound its skip is decided by.
+  // one backward pass finds, for each strike, the bounds its skip and its stop are decided by.
   void strikeAll(const std::vector<Candidate>& struck) {
-    constexpr std::int64_t kNoReset = -1;  // no resetting strike follows: never skipped
+    constexpr std::int64_t kNoReset = -1;  // no resetting strike follows: built whole
+    constexpr std::int64_t kNoneBetween = std::numeric_limits<std::int64_t>::max();
     std::vector<std::int64_t> skipBound(struck.size(), kNoReset);
-    // The fewest nodes over strikes k up to and including the first resetting one from k.
+    std::vector<std::int64_t> stopBound(struck.size(), kNoReset);
+    // The fewest nodes over strikes k up to and including the first resetting one from k,
+    // and over those before it only.
     std::int64_t toReset = kNoReset;
+    std::int64_t beforeReset = kNoReset;
     for (std::size_t k = struck.size(); k-- > 0;) {
       const std::int64_t fewest = FewestNodes(struck[k].target->parameters, struck[k].local);
       if (toReset != kNoReset) skipBound[k] = std::min(fewest, toReset);
-      if (ResetsBothSources(*struck[k].target, frame_))
+      stopBound[k] = beforeReset;
+      if (ResetsBothSources(*struck[k].target, frame_)) {
         toReset = fewest;
-      else if (toReset != kNoReset)
+        beforeReset = kNoneBetween;
+      } else if (toReset != kNoReset) {
         toReset = std::min(fewest, toReset);
+        beforeReset = std::min(fewest, beforeReset);
+      }
     }
-    for (std::size_t i = 0; i < struck.size(); ++i)
-      strike(struck[i], skipBound[i] == kNoReset || builder_.fits(skipBound[i]));
+    for (std::size_t i = 0; i < struck.size(); ++i) {
+      Build build = Build::Whole;
+      if (skipBound[i] != kNoReset && !builder_.fits(skipBound[i]))
+        build = Build::NotBuilt;
+      else if (stopBound[i] != kNoReset &&
+               (stopBound[i] == kNoneBetween || !builder_.fits(stopBound[i])))
+        build = Build::UpToRoom;
+      strike(struck[i], build);
+    }
   }
 
   bool run() {

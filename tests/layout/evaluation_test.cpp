@@ -415,6 +415,7 @@ TEST_F(EvaluationTest, SkippedBoltsLeaveTheFileAsBuildingEveryBoltWould) {
     std::vector<Strike> strikes;
   };
   constexpr double kBig = 0.0013;
+  constexpr double kMid = 0.02;
   // A strike is skipped only when a later resetting one that does not fit either is reached
   // through strikes that do not fit; the strikes after those draw on from it.
   const Case cases[] = {
@@ -428,6 +429,29 @@ TEST_F(EvaluationTest, SkippedBoltsLeaveTheFileAsBuildingEveryBoltWould) {
        {{kBig, 3, 5}, {kBig, 2, 2}, {kBig, 8, 1}, {kBig, 6, 6}, {0.5, 0, 0}}},
       {"a resetting strike that fits ends the run",
        {{kBig, 3, 5}, {kBig, 0, 0}, {0.5, 4, 9}, {kBig, 0, 0}}},
+      // Branched bolts of some ten thousand nodes whose main chains alone fit the room left.
+      {"built up to the room before a resetting strike",
+       {{kBig, 3, 5},
+        {kMid, 0, 0},
+        {kMid, 0, 0},
+        {kMid, 0, 0},
+        {kMid, 0, 0},
+        {kMid, 0, 0},
+        {kBig, 2, 4},
+        {0.5, 0, 0}}},
+      {"built up to the room where those before the reset do not fit",
+       {{kBig, 3, 5},
+        {kMid, 1, 1},
+        {kMid, 0, 0},
+        {kMid, 0, 0},
+        {kMid, 0, 0},
+        {kBig, 0, 0},
+        {kMid, 0, 0},
+        {kBig, 0, 0},
+        {0.5, 5, 5},
+        {0.5, 0, 0}}},
+      {"no resetting strike follows: built whole",
+       {{kBig, 3, 5}, {kMid, 0, 0}, {kMid, 0, 0}, {kMid, 0, 0}, {kMid, 0, 0}, {0.5, 0, 0}}},
   };
   constexpr std::int32_t kFrame = 3;
   for (const Case& c : cases) {
