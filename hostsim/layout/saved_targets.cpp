@@ -11,10 +11,19 @@ bool SavedTarget::mayStrike(std::int32_t frame) const {
 
 namespace {
 
+// The text the module saved after "Surface ", blanks included.
+bool HoldsSurfaceText(const std::string& line) {
+  constexpr std::string_view kKey = "Surface ";
+  const std::size_t at = line.find(kKey);
+  return at != std::string::npos && line.size() > at + kKey.size();
+}
+
 // The values of a target's lines other than "Target"; the rest are of no concern here.
-void ReadTargetLine(const std::string& key, tq::TextScanner& scanner, SavedTarget& target) {
+void ReadTargetLine(const std::string& line, const std::string& key, tq::TextScanner& scanner,
+                    SavedTarget& target) {
   std::int64_t value = 0;
   if (key == "Surface") {
+    target.setsSurface = HoldsSurfaceText(line);
     std::string_view rest = scanner.restOfLine();
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
     target.surface = std::string(rest);
@@ -42,7 +51,7 @@ std::vector<SavedTarget> SavedTargets(const std::vector<std::string>& block) {
       out.emplace_back();
       out.back().item = scanner.readLong(item) ? LWItemID(std::uint32_t(item)) : LW_NULL_ITEM;
     } else if (!out.empty()) {
-      ReadTargetLine(key, scanner, out.back());
+      ReadTargetLine(line, key, scanner, out.back());
     }
   }
   return out;

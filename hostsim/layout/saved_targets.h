@@ -20,6 +20,9 @@ inline constexpr std::int32_t kStrikeFrameCount = kStrikeFrameBytes * 8;
 struct SavedTarget {
   LWItemID item = LW_NULL_ITEM;
   std::string surface;  // "" for none
+  // Whether the module holds any surface text at all (blanks only count: a strike of the
+  // target then loads a surface, "Default", rather than wearing the one before).
+  bool setsSurface = false;
   std::int32_t boltSeed = 1;
   std::int32_t branchSeed = 1;
   std::array<std::uint8_t, kStrikeFrameBytes> strikeFrames = FullFrameSet();

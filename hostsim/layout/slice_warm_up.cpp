@@ -30,7 +30,7 @@ SliceNeeds NeedsOf(const std::vector<std::vector<SavedTarget>>& targets, const F
       for (const SavedTarget& t : carrier) {
         if (!t.mayStrike(frame)) continue;
         if (!ResetsBothSources(t, frame)) needs.randomState = true;
-        if (t.surface.empty()) needs.surface = true;
+        if (!t.setsSurface) needs.surface = true;
       }
     // Past the last strike frame nothing more can be struck.
     if (f >= kStrikeFrameCount || (needs.randomState && needs.surface)) break;
@@ -43,7 +43,7 @@ bool MayStrike(const std::vector<std::vector<SavedTarget>>& targets, std::int32_
                bool withSurfaceOnly) {
   for (const std::vector<SavedTarget>& carrier : targets)
     for (const SavedTarget& t : carrier)
-      if (t.mayStrike(frame) && (!withSurfaceOnly || !t.surface.empty())) return true;
+      if (t.mayStrike(frame) && (!withSurfaceOnly || t.setsSurface)) return true;
   return false;
 }
 

@@ -215,4 +215,58 @@ TEST(SliceWarmUp, EvaluatesOnlyFramesThatReachTheSliceAndGivesTheSameFiles) {
   }
 }
 
+// The saved block is read as the module wrote it: a surface of blanks only is still one the
+// module loads (as "Default"), so its strikes set the surface a bare target wears.
+TEST(SliceWarmUp, ReadsSeedsFramesAndSurfacesFromTheSavedBlock) {
+  const std::vector<std::string> block = {"Version 1",
+                                          "StrikeMode 0",
+                                          "Name tquill.lwo",
+                                          "  Target 0x10000002",
+                                          "    BoltSeed 0",
+                                          "    BranchSeed -5",
+                                          "    Surface   ",
+                                          "    Strike 1 0",
+                                          "  Target 0x10000003",
+                                          "    BoltSeed 4",
+                                          "    BranchSeed 2147483647",
+                                          "    Surface ",
+                                          "    Strike 250 3",
+                                          "End"};
+  const std::vector<tqhost::SavedTarget> targets = tqhost::SavedTargets(block);
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_EQ(targets[0].item, 0x10000002u);
+  EXPECT_EQ(targets[0].boltSeed, 0);
+  EXPECT_EQ(targets[0].branchSeed, -5);
+  EXPECT_TRUE(targets[0].setsSurface);
+  EXPECT_EQ(targets[0].surface, "");
+  EXPECT_FALSE(targets[1].setsSurface);
+  EXPECT_EQ(targets[1].branchSeed, 2147483647);
+  EXPECT_TRUE(targets[0].mayStrike(7));
+  EXPECT_FALSE(targets[0].mayStrike(8));
+  EXPECT_FALSE(targets[0].mayStrike(15));
+  EXPECT_TRUE(targets[0].mayStrike(16));
+  EXPECT_TRUE(targets[1].mayStrike(2001));
+  EXPECT_FALSE(targets[1].mayStrike(2002));
+  EXPECT_FALSE(targets[1].mayStrike(2008));
+  EXPECT_FALSE(targets[1].mayStrike(-1));
+
+  // With positive seeds the blank surface's strike frames before the slice are needed, as
+  // the bare target, which may be struck in it, wears what they set; with the first
+  // target's seeds of 0 in the slice, every frame before it on which a strike may happen.
+  tqhost::SavedTarget dressed = targets[0], bare = targets[1];
+  dressed.boltSeed = dressed.branchSeed = 5;
+  bare.branchSeed = 3;
+  EXPECT_EQ(tqhost::FramesReachingSlice({{dressed}, {bare}}, 0, {18, 20, 1}, false),
+            (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 16, 17}));
+  EXPECT_EQ(tqhost::FramesReachingSlice({{targets[0]}, {bare}}, 0, {18, 20, 1}, false).size(), 18u);
+  // Frames before 0 never strike; a slice with nothing to carry over needs none, unless
+  // default.tqo holds a curve flag that a strike would clear.
+  EXPECT_EQ(tqhost::FramesReachingSlice({{targets[0]}, {bare}}, -2, {0, 2, 1}, false),
+            (std::vector<std::int32_t>{}));
+  EXPECT_EQ(tqhost::FramesReachingSlice({{bare}}, 0, {3, 4, 1}, false),
+            (std::vector<std::int32_t>{}));
+  EXPECT_EQ(tqhost::FramesReachingSlice({{bare}}, 0, {3, 4, 1}, true),
+            (std::vector<std::int32_t>{0, 1, 2}));
+}
+
 }  // namespace
