@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "block_keys.h"
 #include "lw_layout.h"
 
 namespace tqhost {
 
 // Frames 0 to 2007 have a bit each (frame f: bit f mod 8 of byte f / 8); no other frame
 // ever strikes.
-inline constexpr int kStrikeFrameBytes = 251;
 inline constexpr std::int32_t kStrikeFrameCount = kStrikeFrameBytes * 8;
 
 struct SavedTarget {
