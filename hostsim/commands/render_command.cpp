@@ -212,14 +212,17 @@ std::string Count(std::size_t n, const char* noun) {
 constexpr std::chrono::milliseconds kLockPatience{2000};
 
 // Locks folder for the run. A folder no lock can be made in is used all the same, with a
-// note: nothing can be written there, by this run or another. False when another run has it.
+// note: nothing can be written there, by this run or another. False when another run has it
+// or something not a lock file stands at the lock's name.
 bool LockFolder(const std::string& folder, bool quiet, std::unique_ptr<FolderLock>& lock,
                 std::string& error) {
   lock = std::make_unique<FolderLock>(folder, kLockPatience);
-  if (lock->state() == FolderLock::State::InUse) {
+  if (lock->state() == FolderLock::State::InUse || lock->state() == FolderLock::State::Foreign) {
     error = lock->message();
     return false;
   }
+  if (!lock->note().empty() && !quiet)
+    std::fprintf(stderr, "thunderquill render: note: %s\n", lock->note().c_str());
   if (lock->state() == FolderLock::State::Unavailable && !quiet)
     std::fprintf(stderr, "thunderquill render: note: %s; runs sharing it are not kept apart\n",
                  lock->message().c_str());

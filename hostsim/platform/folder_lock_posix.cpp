@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -14,69 +15,126 @@ namespace tqhost {
 
 namespace {
 
-std::string HolderOf(int fd) {
-  char text[32] = {};
-  const ssize_t n = pread(fd, text, sizeof text - 1, 0);
-  std::string pid;
-  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pid += text[i];
-  return pid.empty() ? "unknown" : pid;
+std::string Reason(int error) {
+  return std::strerror(error);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+}
+
+// Whether the file open as fd still stands at path.
+bool StandsAt(int fd, const std::string& path) {
+  struct stat held {
+  }, named{};
+  return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && SameFile(held, named);
+}
+
+// A complete lock file of this run, locked, under a fresh name of its own beside path; -1 with
+// errno when none can be made.
+int MakeFreshLock(const std::string& path, std::string& fresh) {
+  static std::atomic<unsigned> made{0};
+  const std::string pid = std::to_string(getpid());
+  fresh = path + "-" + pid + "-" + std::to_string(made++);
+  const int fd = open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      write(fd, pid.data(), pid.size()) != ssize_t(pid.size())) {
+    const int error = errno ? errno : EIO;
+    close(fd);
+    unlink(fresh.c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// What stands at path, opened to be looked at and locked but never written: the holder's
+// process id, or why it is not a lock file (empty holder). -1 with errno when it cannot be
+// opened at all.
+int OpenStanding(const std::string& path, std::string& holder, std::string& foreign) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) foreign = "a symbolic link";
+    return -1;
+  }
+  struct stat info {};
+  char text[16] = {};
+  ssize_t n = 0;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    foreign = S_ISDIR(info.st_mode) ? "a folder" : "not a regular file";
+  else if ((n = pread(fd, text, sizeof text, 0)) < 0)
+    foreign = "unreadable (" + Reason(errno) + ")";
+  else if ((holder = LockFileHolder(std::string_view(text, std::size_t(n)))).empty())
+    foreign = "a file that does not hold a process id";
+  return fd;
 }
 
 }  // namespace
 
 FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds patience) {
   path_ = folder + "/" + kFolderLockName;
+  std::string freshName;
+  const int fresh = MakeFreshLock(path_, freshName);
+  if (fresh < 0) {
+    message_ = "cannot lock " + folder + ": " + Reason(errno);
+    return;
+  }
   const auto giveUp = std::chrono::steady_clock::now() + patience;
   for (;;) {
-    const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      message_ = "cannot lock " + folder + ": " + std::strerror(errno);
-      return;
+    if (link(freshName.c_str(), path_.c_str()) == 0) break;
+    if (errno != EEXIST) {
+      message_ = "cannot lock " + folder + ": " + Reason(errno);
+      break;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      // The holder before us may have removed the file after we opened it: only the file
-      // still standing at the name counts.
-      struct stat held {
-      }, named{};
-      if (fstat(fd, &held) == 0 && stat(path_.c_str(), &named) == 0 &&
-          held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
-        const std::string pid = std::to_string(getpid());
-        if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) != ssize_t(pid.size()) ||
-            fstat(fd, &held) != 0) {
-          message_ = "cannot lock " + folder + ": " + std::strerror(errno);
-          unlink(path_.c_str());
-          close(fd);
-          return;
-        }
-        handle_ = fd;
-        stamp_ = std::int64_t(held.st_mtim.tv_sec) * 1000000000 + held.st_mtim.tv_nsec;
-        state_ = State::Held;
-        return;
+    std::string holder, foreign;
+    const int standing = OpenStanding(path_, holder, foreign);
+    if (standing < 0 && errno == ENOENT) continue;  // its run let go meanwhile
+    if (!foreign.empty() || standing < 0) {
+      state_ = State::Foreign;
+      message_ =
+          ForeignLockText(path_, foreign.empty() ? "unreadable (" + Reason(errno) + ")" : foreign);
+      if (standing >= 0) close(standing);
+      break;
+    }
+    // The system lets go of a run's lock when the run ends, however it ends: a lock file we
+    // can lock is one whose run has ended. Only its new holder may replace it.
+    if (flock(standing, LOCK_EX | LOCK_NB) == 0) {
+      const bool replaced =
+          StandsAt(standing, path_) && rename(freshName.c_str(), path_.c_str()) == 0;
+      close(standing);
+      if (replaced) {
+        note_ = StaleLockText(path_, holder);
+        freshName.clear();
+        break;
       }
-      close(fd);
       continue;
     }
-    const int error = errno;
-    if (error != EWOULDBLOCK) {
-      message_ = "cannot lock " + folder + ": " + std::strerror(error);
-      close(fd);
-      return;
-    }
-    const std::string holder = HolderOf(fd);
-    close(fd);
+    close(standing);
     if (std::chrono::steady_clock::now() >= giveUp) {
       state_ = State::InUse;
       message_ = folder + " is in use by another thunderquill run (pid " + holder + ")";
-      return;
+      break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  if (!freshName.empty()) unlink(freshName.c_str());
+  struct stat held {};
+  if (message_.empty() && fstat(fresh, &held) == 0) {
+    handle_ = fresh;
+    stamp_ = std::int64_t(held.st_mtim.tv_sec) * 1000000000 + held.st_mtim.tv_nsec;
+    state_ = State::Held;
+    return;
+  }
+  if (message_.empty()) message_ = "cannot lock " + folder + ": " + Reason(errno);
+  close(fresh);
 }
 
 FolderLock::~FolderLock() {
   if (state_ != State::Held) return;
-  // Removed while still locked, so a waiting run that opened the old file starts again.
-  unlink(path_.c_str());
+  // Removed while still locked, so a waiting run that opened it starts again; only if it is
+  // still ours.
+  if (StandsAt(int(handle_), path_)) unlink(path_.c_str());
   close(int(handle_));
 }
 

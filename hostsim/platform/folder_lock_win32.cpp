@@ -9,18 +9,59 @@ namespace tqhost {
 
 namespace {
 
+// Never through a link: a link or junction at the name is opened as itself.
+constexpr DWORD kNoFollow = FILE_FLAG_OPEN_REPARSE_POINT;
+
+// The holder's process id, "unknown" when it cannot be read.
 std::string HolderOf(const std::string& path) {
   const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                               OPEN_EXISTING, kNoFollow, nullptr);
   if (h == INVALID_HANDLE_VALUE) return "unknown";
-  char text[32] = {};
+  char text[16] = {};
   DWORD n = 0;
-  const bool ok = ReadFile(h, text, sizeof text - 1, &n, nullptr) != 0;
+  const bool ok = ReadFile(h, text, sizeof text, &n, nullptr) != 0;
   CloseHandle(h);
-  std::string pid;
-  for (DWORD i = 0; ok && i < n && text[i] >= '0' && text[i] <= '9'; ++i) pid += text[i];
+  const std::string pid = ok ? LockFileHolder(std::string_view(text, n)) : "";
   return pid.empty() ? "unknown" : pid;
+}
+
+// What stands at path, opened unshared as a holder opens its lock, so that no other run can
+// open it so meanwhile; INVALID_HANDLE_VALUE when it cannot be (a sharing violation: it is
+// held). holder is its process id, or foreign why it is not a lock file.
+HANDLE OpenStanding(const std::string& path, std::string& holder, std::string& foreign) {
+  const HANDLE h =
+      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, kNoFollow, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return h;
+  BY_HANDLE_FILE_INFORMATION info{};
+  char text[16] = {};
+  DWORD n = 0;
+  if (!GetFileInformationByHandle(h, &info))
+    foreign = "unreadable (" + LastErrorText() + ")";
+  else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    foreign = "a link";
+  else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    foreign = "a folder";
+  else if (!ReadFile(h, text, sizeof text, &n, nullptr))
+    foreign = "unreadable (" + LastErrorText() + ")";
+  else if ((holder = LockFileHolder(std::string_view(text, n))).empty())
+    foreign = "a file that does not hold a process id";
+  return h;
+}
+
+// Why what stands at path cannot be opened as a lock file, when it is not one being let go of
+// (a lock pending deletion refuses every open).
+std::string Unopenable(const std::string& path) {
+  const DWORD why = GetLastError();
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return "a link";
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return "a folder";
+  if (why == ERROR_ACCESS_DENIED) return "";
+  SetLastError(why);
+  return "unreadable (" + LastErrorText() + ")";
 }
 
 }  // namespace
@@ -29,17 +70,18 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds pati
   path_ = folder + "/" + kFolderLockName;
   const auto giveUp = std::chrono::steady_clock::now() + patience;
   for (;;) {
-    // Opened without sharing writes, so a second run cannot open it the same way; the
-    // system removes it when the handle closes, even when the run dies.
-    const HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    // Made only where nothing stands, opened without sharing writes, so a second run cannot
+    // open it the same way; the system removes it when the handle closes, even when the run
+    // dies.
+    const HANDLE h = CreateFileA(
+        path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+        CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | kNoFollow, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       const std::string pid = std::to_string(GetCurrentProcessId());
       DWORD written = 0;
       FILETIME stamp{};
-      if (!SetEndOfFile(h) || !WriteFile(h, pid.data(), DWORD(pid.size()), &written, nullptr) ||
-          !FlushFileBuffers(h) || !GetFileTime(h, nullptr, nullptr, &stamp)) {
+      if (!WriteFile(h, pid.data(), DWORD(pid.size()), &written, nullptr) || !FlushFileBuffers(h) ||
+          !GetFileTime(h, nullptr, nullptr, &stamp)) {
         message_ = "cannot lock " + folder + ": " + LastErrorText();
         CloseHandle(h);
         return;
@@ -49,9 +91,45 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds pati
       state_ = State::Held;
       return;
     }
-    if (GetLastError() != ERROR_SHARING_VIOLATION) {
+    const DWORD created = GetLastError();
+    if (created != ERROR_FILE_EXISTS && created != ERROR_ALREADY_EXISTS &&
+        created != ERROR_SHARING_VIOLATION && created != ERROR_ACCESS_DENIED) {
       message_ = "cannot lock " + folder + ": " + LastErrorText();
       return;
+    }
+    std::string holder, foreign;
+    const HANDLE standing = OpenStanding(path_, holder, foreign);
+    if (standing == INVALID_HANDLE_VALUE) {
+      const DWORD opened = GetLastError();
+      if (opened == ERROR_FILE_NOT_FOUND && created != ERROR_ACCESS_DENIED)
+        continue;  // its run let go meanwhile
+      if (opened == ERROR_FILE_NOT_FOUND) {
+        SetLastError(created);
+        message_ = "cannot lock " + folder + ": " + LastErrorText();
+        return;
+      }
+      foreign = opened == ERROR_SHARING_VIOLATION ? "" : Unopenable(path_);
+      if (!foreign.empty()) {
+        state_ = State::Foreign;
+        message_ = ForeignLockText(path_, foreign);
+        return;
+      }
+    } else if (!foreign.empty()) {
+      CloseHandle(standing);
+      state_ = State::Foreign;
+      message_ = ForeignLockText(path_, foreign);
+      return;
+    } else {
+      // Open unshared, a lock file is one whose run has ended without the system removing it
+      // (a crash of the system itself): deleted while we hold it, then made anew exclusively.
+      FILE_DISPOSITION_INFO remove{TRUE};
+      const bool removed =
+          SetFileInformationByHandle(standing, FileDispositionInfo, &remove, sizeof remove) != 0;
+      CloseHandle(standing);
+      if (removed) {
+        note_ = StaleLockText(path_, holder);
+        continue;
+      }
     }
     if (std::chrono::steady_clock::now() >= giveUp) {
       state_ = State::InUse;

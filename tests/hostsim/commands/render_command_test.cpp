@@ -790,6 +790,54 @@ TEST(RenderCommand, AFolderAnotherRunHoldsIsRefusedAfterAWhile) {
   EXPECT_EQ(Listing(folder.file("work")), (std::vector<std::string>{tqhost::kFolderLockName}));
 }
 
+// What stands at an output folder's lock name decides the run: a link or a foreign file stops
+// it untouched, the lock of a run that ended is taken over with a note.
+TEST(RenderCommand, WhatStandsAtTheLockNameIsNeverWrittenThrough) {
+  struct Case {
+    const char* name;
+    bool link;          // else a file with these bytes
+    const char* bytes;  // of the victim the link names, or of the file at the name
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+#ifndef _WIN32
+      {"link", true, "PRECIOUS\n", 1, "is a symbolic link, not a thunderquill lock file"},
+#endif
+      {"foreign file", false, "PRECIOUS\n", 1, "does not hold a process id"},
+      {"stale lock", false, "999999", 0,
+       "/o/.thunderquill.lock was left by thunderquill "
+       "run pid 999999, which has ended; taken over"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Write(folder.file("s.scene"), kScene);
+    fs::create_directory(folder.file("o"));
+    const std::string lock = folder.file("o/.thunderquill.lock");
+    if (c.link) {
+      Write(folder.file("victim"), c.bytes);
+      fs::create_symlink("../victim", lock);
+    } else {
+      Write(lock, c.bytes);
+    }
+    const CommandRun run = Render("s.scene --out o", folder.path());
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    std::string victim;
+    if (c.link) {
+      EXPECT_TRUE(tq::ReadWholeFile(folder.file("victim"), victim, 1024));
+      EXPECT_EQ(victim, c.bytes);
+    }
+    if (c.status != 0) {
+      EXPECT_TRUE(fs::exists(fs::symlink_status(lock)));
+      EXPECT_EQ(Listing(folder.file("o")), (std::vector<std::string>{".thunderquill.lock"}));
+    } else {
+      EXPECT_EQ(Listing(folder.file("o")).size(), 3u);  // the frames, the lock gone
+    }
+  }
+}
+
 TEST(RenderCommand, TwoRunsOnOneFolderNeverTearEachOthersFiles) {
   TempFolder folder;
   // The second scene strikes from farther away, so every file tells whose it is.
