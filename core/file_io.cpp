@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <io.h>
 #include <process.h>
 #else
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -49,6 +51,8 @@ unsigned ProcessId() {
 }
 // Windows has no way to flush a folder's entries: the rename is the file system's to keep.
 void SyncFolderOf(const std::string&) {}
+// A file open with _open cannot be deleted: a writer's temporary is safe while it writes.
+void HoldTemporary(int) {}
 #else
 using FileInfo = struct stat;
 int StatFile(const char* path, FileInfo& info) {
@@ -72,6 +76,10 @@ unsigned ProcessId() {
   static const unsigned id = unsigned(getpid());
   return id;
 }
+// Locked while it is written, so that no sweep takes it for a killed run's.
+void HoldTemporary(int fd) {
+  (void)flock(fd, LOCK_EX | LOCK_NB);
+}
 // The rename is durable only once the folder's entries are on disk too.
 void SyncFolderOf(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
@@ -94,13 +102,12 @@ std::string NotAFile(const FileInfo& info) {
 
 // Creates a new temporary file beside path that no one else has open; -1 when none can be made.
 int CreateTemporary(const std::string& path, std::string& temp) {
-  // The process id keeps other processes out; the attempt number steps past what a
-  // process of the same number left behind.
+  // The process id keeps other processes out; the attempt steps past what a process of the
+  // same number left behind.
   for (unsigned attempt = 0; attempt < 64; ++attempt) {
-    char part[40];
-    std::snprintf(part, sizeof part, "-%x-%x", ProcessId(), attempt);
-    temp = path + kReplaceSuffix + part;
+    temp = TemporaryNameBeside(path);
     const int fd = OpenNew(temp.c_str());
+    if (fd >= 0) HoldTemporary(fd);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -129,6 +136,14 @@ std::string PlatformText(std::string_view data) {
 #endif
 
 }  // namespace
+
+std::string TemporaryNameBeside(const std::string& path) {
+  static std::atomic<unsigned> attempts{0};
+  char name[kTemporaryNameSize + 1];
+  std::snprintf(name, sizeof name, "%s%08x-%08x", kTemporaryPrefix, ProcessId(), attempts++);
+  const std::string folder = std::filesystem::path(path).parent_path().generic_string();
+  return folder.empty() ? name : folder + "/" + name;
+}
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
   std::string why;

@@ -1,6 +1,7 @@
 // Whole-file reading with a size bound, and safe replacement of files. A replaced file is
 // written under a temporary name of its own in the same folder (created exclusively, so no
-// other writer, in this process or another, can share it) and renamed over the old one only
+// other writer, in this process or another, can share it; held locked while it is written
+// on POSIX) and renamed over the old one only
 // when complete, so a full disk, a crash or a second writer never leaves a half-written file
 // in place of a good one. The forms with why give the system's reason for a failure ("No such
 // file or directory", "Is a directory", "Permission denied", "No space left on device"), from
@@ -27,8 +28,16 @@ enum class FileMode { Text, Binary };
 // end, are not.
 enum class Flush { ToDisk, NotNow };
 
-// Temporary names are path + this suffix + a part unique to the process and the attempt.
-inline constexpr const char* kReplaceSuffix = ".tq-new";
+// Temporary files are named kTemporaryPrefix, the process id and a number unique to the
+// process's attempt, each as 8 lowercase hex digits joined by '-' (".tq-new-0000a1b2-00000003"):
+// one short length whatever the name they replace, so that any name the file system takes can
+// be saved, and a form that tells which process made one (ended_temporaries.h in the host
+// removes those of processes that have ended).
+inline constexpr const char* kTemporaryPrefix = ".tq-new-";
+inline constexpr std::size_t kTemporaryNameSize = 25;
+
+// A temporary name in path's folder that this process has not given before (not made yet).
+std::string TemporaryNameBeside(const std::string& path);
 
 // Writes data to path (text mode translates '\n' to the platform's line ending). On any
 // failure returns false, leaves whatever stood at path untouched and removes its temporary

@@ -12,6 +12,7 @@
 #include "closest_name.h"
 #include "command_failure.h"
 #include "commands.h"
+#include "ended_temporaries.h"
 #include "file_io.h"
 #include "file_status.h"
 #include "folder_lock.h"
@@ -223,6 +224,13 @@ bool LockFolder(const std::string& folder, bool quiet, std::unique_ptr<FolderLoc
   }
   if (!lock->note().empty() && !quiet)
     std::fprintf(stderr, "thunderquill render: note: %s\n", lock->note().c_str());
+  // Only a run holding the folder may take what killed runs left there.
+  if (lock->state() == FolderLock::State::Held)
+    if (const std::size_t swept = RemoveEndedTemporaries(folder); swept && !quiet)
+      std::fprintf(stderr,
+                   "thunderquill render: note: removed %zu temporary file%s that ended runs left "
+                   "in %s\n",
+                   swept, swept == 1 ? "" : "s", folder.c_str());
   if (lock->state() == FolderLock::State::Unavailable && !quiet)
     std::fprintf(stderr, "thunderquill render: note: %s; runs sharing it are not kept apart\n",
                  lock->message().c_str());

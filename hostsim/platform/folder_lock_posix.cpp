@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "file_io.h"
 #include "folder_lock.h"
 
 namespace tqhost {
@@ -30,12 +30,12 @@ bool StandsAt(int fd, const std::string& path) {
   return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && SameFile(held, named);
 }
 
-// A complete lock file of this run, locked, under a fresh name of its own beside path; -1 with
-// errno when none can be made.
+// A complete lock file of this run, locked, under a temporary name beside path (so that a sweep
+// removes it if the run is killed before it is put in place); -1 with errno when none can be
+// made.
 int MakeFreshLock(const std::string& path, std::string& fresh) {
-  static std::atomic<unsigned> made{0};
   const std::string pid = std::to_string(getpid());
-  fresh = path + "-" + pid + "-" + std::to_string(made++);
+  fresh = tq::TemporaryNameBeside(path);
   const int fd = open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 ||

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,12 @@
 
 #include "file_io.h"
 #include "temp_folder.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -79,18 +86,65 @@ TEST_F(FileIo, WhatCannotBeReadSaysWhy) {
   EXPECT_EQ(why, std::strerror(EISDIR));
 }
 
+// A temporary's name as a process of that id makes it.
+std::string TemporaryName(unsigned pid, unsigned attempt) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%08x-%08x", tq::kTemporaryPrefix, pid, attempt);
+  return name;
+}
+
+unsigned OwnProcess() {
+#ifdef _WIN32
+  return unsigned(_getpid());
+#else
+  return unsigned(getpid());
+#endif
+}
+
 TEST_F(FileIo, ALeftoverTemporaryIsNeitherUsedNorHarmed) {
-  // What a run killed halfway, or another writer at the same moment, left at the name
-  // earlier versions used for every write.
-  const std::string leftover = file(std::string("kept.txt") + tq::kReplaceSuffix);
-  ASSERT_TRUE(tq::ReplaceFile(leftover, "someone else's half-written file", tq::FileMode::Binary));
+  // What a run killed halfway left, or another writer has open, under names this process
+  // would make next, and under the form earlier versions used.
+  std::vector<std::string> leftovers = {"kept.txt.tq-new-0-0"};
+  for (unsigned attempt = 0; attempt < 8; ++attempt)
+    leftovers.push_back(TemporaryName(OwnProcess(), attempt));
+  for (const std::string& name : leftovers)
+    ASSERT_TRUE(
+        tq::ReplaceFile(file(name), "someone else's half-written file", tq::FileMode::Binary));
   ASSERT_TRUE(tq::ReplaceFile(file("kept.txt"), "mine\n", tq::FileMode::Binary));
   std::string out;
   ASSERT_TRUE(tq::ReadWholeFile(file("kept.txt"), out, 100));
   EXPECT_EQ(out, "mine\n");
-  ASSERT_TRUE(tq::ReadWholeFile(leftover, out, 100));
-  EXPECT_EQ(out, "someone else's half-written file");
-  EXPECT_EQ(listing().size(), 2u);
+  for (const std::string& name : leftovers) {
+    ASSERT_TRUE(tq::ReadWholeFile(file(name), out, 100)) << name;
+    EXPECT_EQ(out, "someone else's half-written file");
+  }
+  EXPECT_EQ(listing().size(), leftovers.size() + 1);
+}
+
+TEST_F(FileIo, TemporaryNamesAreShortAndOfOneLength) {
+  // The longest names the file system takes still save: the temporary is not made from them.
+  for (const std::size_t length : {std::size_t(246), std::size_t(250), std::size_t(255)}) {
+    const std::string name(length, 'n');
+    std::string why;
+    EXPECT_TRUE(tq::ReplaceFile(file(name), "long", tq::FileMode::Binary, why))
+        << length << ": " << why;
+    std::string out;
+    EXPECT_TRUE(tq::ReadWholeFile(file(name), out, 100));
+    EXPECT_EQ(out, "long");
+  }
+  // Two writers of one name in one process: two temporaries of the one form.
+  tq::FileReplacement first(file("f"), tq::FileMode::Binary),
+      second(file("f"), tq::FileMode::Binary);
+  std::vector<std::string> temporaries;
+  for (const std::string& name : listing())
+    if (name.rfind(tq::kTemporaryPrefix, 0) == 0) temporaries.push_back(name);
+  ASSERT_EQ(temporaries.size(), 2u);
+  EXPECT_NE(temporaries[0], temporaries[1]);
+  for (const std::string& name : temporaries) {
+    EXPECT_EQ(name.size(), tq::kTemporaryNameSize);
+    EXPECT_EQ(name.substr(0, tq::kTemporaryNameSize - 8),
+              TemporaryName(OwnProcess(), 0).substr(0, tq::kTemporaryNameSize - 8));
+  }
 }
 
 TEST_F(FileIo, AFailedReplacementLeavesNoTemporaryBehind) {

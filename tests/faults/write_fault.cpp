@@ -176,9 +176,8 @@ bool FaultyPlace::intact(std::string& why) const {
       }
       break;
   }
-  const std::string temporary = name_ + tq::kReplaceSuffix;
   for (const auto& entry : fs::directory_iterator(dir_, ec)) {
-    if (entry.path().filename().string().rfind(temporary, 0) == 0) {
+    if (entry.path().filename().string().rfind(tq::kTemporaryPrefix, 0) == 0) {
       why = "a temporary file was left behind: " + entry.path().string();
       return false;
     }

@@ -838,6 +838,35 @@ TEST(RenderCommand, WhatStandsAtTheLockNameIsNeverWrittenThrough) {
   }
 }
 
+TEST(RenderCommand, TheTemporariesOfEndedRunsAreSweptFromTheLockedFolders) {
+  TempFolder folder;
+  Write(folder.file("s.scene"), kScene);
+  fs::create_directories(folder.file("work"));
+  fs::create_directories(folder.file("o"));
+  // 0x7ffffff0 is no process's; the test's own process runs.
+  const std::string ended = std::string(tq::kTemporaryPrefix) + "7ffffff0-00000001";
+  char live[32];
+  std::snprintf(live, sizeof live, "%s%08x-00000001", tq::kTemporaryPrefix, unsigned(getpid()));
+  for (const char* in : {"work/", "o/", ""}) {
+    Write(folder.file(in + ended), "half a scene");
+    Write(folder.file(in + std::string(live)), "half a scene");
+  }
+  const CommandRun run = Render("s.scene --workdir work --out o", folder.path());
+  EXPECT_EQ(run.status, 0) << run.output;
+  // Once for each folder the run locks.
+  const std::string note = "note: removed 1 temporary file that ended runs left in ";
+  std::size_t notes = 0;
+  for (std::size_t at = run.output.find(note); at != std::string::npos;
+       at = run.output.find(note, at + 1))
+    ++notes;
+  EXPECT_EQ(notes, 2u) << run.output;
+  EXPECT_FALSE(fs::exists(folder.file("work/" + ended)));
+  EXPECT_FALSE(fs::exists(folder.file("o/" + ended)));
+  EXPECT_TRUE(fs::exists(folder.file(ended)));  // not a folder the run locks
+  for (const char* in : {"work/", "o/", ""})
+    EXPECT_TRUE(fs::exists(folder.file(in + std::string(live))));
+}
+
 TEST(RenderCommand, TwoRunsOnOneFolderNeverTearEachOthersFiles) {
   TempFolder folder;
   // The second scene strikes from farther away, so every file tells whose it is.
