@@ -67,6 +67,9 @@ const char kExitStatuses[] =
     "  2  bad usage, or bad input: an unknown or missing option, a value out of range, a file\n"
     "     that is not what the command reads or is damaged (named with its line or field)\n"
     "  3  bolt only: the module's command showed one of its messages\n"
+    "  130, 143  interrupted by Ctrl-C (SIGINT) or SIGTERM (129: SIGHUP): render stops before\n"
+    "     its next frame, lets go of its folders and writes the frames done, with their\n"
+    "     pictures and report; other commands end at once (design ends so with status 0)\n"
     "A failed write to standard output is status 1. Missing folders on the way to a file or\n"
     "folder a command writes are created.\n";
 

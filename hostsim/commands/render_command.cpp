@@ -18,6 +18,7 @@
 #include "folder_lock.h"
 #include "frame_file_names.h"
 #include "frame_range_checks.h"
+#include "interrupts.h"
 #include "layout_session.h"
 #include "make_folders.h"
 #include "name_list.h"
@@ -202,6 +203,10 @@ int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
   if (!o.report.empty() && !ReportFormatOf(o.report, o.reportFormat))
     return args.usage("--report takes a file ending in .json or .csv, not '" + o.report + "'");
   return 0;
+}
+
+bool Interrupted() {
+  return Interruption() != 0;
 }
 
 // "1 frame", "2 frames".
@@ -521,7 +526,7 @@ void WarmUpSlice(RenderRun& run) {
                  Count(frames.size(), "frame").c_str(), int(run.range.first));
     std::fflush(stderr);
   }
-  WarmUp(*run.session, run.plan.carriers, frames);
+  WarmUp(*run.session, run.plan.carriers, frames, Interrupted);
 }
 
 // The frames: every file placed is recorded for the report and drawn for the pictures from
@@ -539,14 +544,17 @@ RenderResult Render(RenderRun& run) {
       if (run.previews) run.previews->draw(frame, carrier, chunks);
     };
   return RenderFrames(*run.session, run.plan, run.out, run.runStart, run.o.quiet ? nullptr : stderr,
-                      observe);
+                      observe, Interrupted);
 }
 
 // --report: the record of the run, its warnings and its problems.
 int WriteReport(const RenderRun& run, const RenderResult& result) {
   if (run.report.empty()) return 0;
-  const ReportContents contents{run.o.scene, run.range, &*run.strikes, &run.warnings,
-                                &result.problems};
+  // An interrupted run reports the frames it did.
+  FrameRange done = run.range;
+  if (result.frames > 0 && result.frames < run.range.count())
+    done.last = std::int32_t(done.first + std::int64_t(result.frames - 1) * done.step);
+  const ReportContents contents{run.o.scene, done, &*run.strikes, &run.warnings, &result.problems};
   std::string error, why;
   if (!MakeParentFolders(run.report, error)) return Fail(1, error);
   if (!tq::ReplaceFile(run.report, FormatStrikeReport(contents, run.o.reportFormat),
@@ -568,6 +576,7 @@ int Finish(RenderRun& run, const RenderResult& result) {
   run.session.reset();  // shutdown writes default.tqo
 
   std::size_t pictures = 0;
+  if (run.previews) run.previews->keepFirst(result.frames);  // all but for an interrupted run
   if (run.previews && !run.previews->write(run.out, o.view, pictures, error)) return Fail(1, error);
   if (const int code = WriteReport(run, result)) return code;
 
@@ -591,11 +600,23 @@ int RunRenderCommand(int argc, char** argv) {
   OptionReader args("render", kRenderHelp);
   if (const int code = ReadOptions(argc, argv, args, run.o)) return StoppedStatus(code);
   if (const int code = LoadScene(args, run)) return code;
+  // From here a signal stops the run between frames: the locks and temporaries go with run.
+  CatchInterrupts();
   if (const int code = Prepare(run)) return code;
   if (const int code = Clean(run)) return code;
   WarmUpSlice(run);
-  const RenderResult result = Render(run);
-  return Finish(run, result);
+  RenderResult result = Render(run);
+  const auto stopped = [&] {
+    return "interrupted after " + std::to_string(result.frames) + " of " +
+           std::to_string(run.range.count()) + " frames";
+  };
+  // Named with the problems, so the report tells it too.
+  const bool early = Interrupted();
+  if (early) result.problems.push_back(stopped());
+  const int status = Finish(run, result);
+  if (!Interrupted()) return status;
+  if (!early) std::fprintf(stderr, "thunderquill render: %s\n", stopped().c_str());
+  return 128 + Interruption();
 }
 
 }  // namespace tqhost

@@ -126,7 +126,7 @@ std::vector<std::string> OutputStems(const Scene& scene, const std::vector<LWIte
 
 RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
                           const std::string& outFolder, std::int64_t runStart, std::FILE* progress,
-                          const FrameObserver& observe) {
+                          const FrameObserver& observe, const std::function<bool()>& stopped) {
   RenderResult result;
   FreshFiles fresh(runStart);
   const std::vector<std::string>& stems = plan.stems;
@@ -135,7 +135,7 @@ RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
   std::vector<bool> noted(plan.carriers.size(), false);
   ProgressLine line(total >= kProgressFrames ? progress : nullptr, IsTerminal(progress),
                     kProgressInterval);
-  for (std::size_t n = 0; n < total; ++n) {
+  for (std::size_t n = 0; n < total && !(stopped && stopped()); ++n) {
     const auto frame = std::int32_t(plan.range.first + std::int64_t(n) * plan.range.step);
     for (std::size_t k = 0; k < plan.carriers.size(); ++k) {
       // Only a problem or a note names the frame.

@@ -58,11 +58,14 @@ struct RenderPlan;  // render_plan.h
 // directory. runStart is when the run began, in file-time ticks (file_status.h). Progress
 // goes to progress (may be null) for ranges of kProgressFrames frames or more: a live line
 // on a terminal, else a line every kProgressInterval at most, and the last (progress_line.h).
+// When stopped (if given) says so before a frame, the frames end there: result.frames is
+// those done, and their files are flushed as after the last.
 inline constexpr std::size_t kProgressFrames = 100;
 inline constexpr std::chrono::milliseconds kProgressInterval{5000};
 RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
                           const std::string& outFolder, std::int64_t runStart, std::FILE* progress,
-                          const FrameObserver& observe = {});
+                          const FrameObserver& observe = {},
+                          const std::function<bool()>& stopped = {});
 
 // The file name stem for each of the given carrying objects of a scene, in their order.
 std::vector<std::string> OutputStems(const Scene& scene, const std::vector<LWItemID>& carriers);

@@ -78,10 +78,11 @@ bool DefaultsMayChange() {
 }
 
 std::size_t WarmUp(LayoutSession& session, const std::vector<LWItemID>& carriers,
-                   const std::vector<std::int32_t>& frames) {
-  for (const std::int32_t frame : frames)
-    for (LWItemID object : carriers) (void)session.evaluate(object, frame);
-  return frames.size();
+                   const std::vector<std::int32_t>& frames, const std::function<bool()>& stopped) {
+  std::size_t done = 0;
+  for (; done < frames.size() && !(stopped && stopped()); ++done)
+    for (LWItemID object : carriers) (void)session.evaluate(object, frames[done]);
+  return done;
 }
 
 }  // namespace tqhost

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,10 @@ std::vector<std::int32_t> FramesReachingSlice(const std::vector<std::vector<Save
 // defaults that a strike changes.
 bool DefaultsMayChange();
 
-// Evaluates every one of the carrying objects, in their order, on those frames, in order;
-// the number of frames evaluated.
+// Evaluates every one of the carrying objects, in their order, on those frames, in order,
+// until stopped (if given) says so before a frame; the number of frames evaluated.
 std::size_t WarmUp(LayoutSession& session, const std::vector<LWItemID>& carriers,
-                   const std::vector<std::int32_t>& frames);
+                   const std::vector<std::int32_t>& frames,
+                   const std::function<bool()>& stopped = {});
 
 }  // namespace tqhost

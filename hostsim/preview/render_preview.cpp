@@ -64,6 +64,12 @@ void RenderPreviews::draw(std::int32_t frame, std::size_t carrier, const LwobChu
   AppendObjectDrawing(chunks, ItemPlacement(*item, frame), drawings_[std::size_t(at)]);
 }
 
+void RenderPreviews::keepFirst(std::size_t frames) {
+  if (frames >= frames_.size()) return;
+  frames_.resize(frames);
+  drawings_.resize(frames);
+}
+
 bool RenderPreviews::write(const std::string& out, ViewKind view, std::size_t& pictures,
                            std::string& error) const {
   pictures = 0;

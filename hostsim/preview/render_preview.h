@@ -30,6 +30,9 @@ class RenderPreviews {
   // The placed file of the plan's carrier at the frame, from its checked chunks.
   void draw(std::int32_t frame, std::size_t carrier, const LwobChunks& chunks);
 
+  // Only the first frames of the range are written and played (a render that stopped early).
+  void keepFirst(std::size_t frames);
+
   // False with a message when a picture or the page cannot be written.
   bool write(const std::string& outFolder, ViewKind view, std::size_t& pictures,
              std::string& error) const;

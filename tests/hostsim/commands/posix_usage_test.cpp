@@ -1,12 +1,18 @@
 // The bad invocations only a POSIX shell can stage: a script on standard input, standard
-// output on a full device, a symbolic-link loop and a working folder that cannot be written.
+// output on a full device, a symbolic-link loop, a working folder that cannot be written, and
+// a render interrupted by a signal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "file_io.h"
 #include "temp_folder.h"
@@ -79,6 +85,80 @@ TEST(PosixUsage, AWorkingFolderTheModuleCannotWriteInIsNamed) {
   EXPECT_NE(r.errors.find("cannot write in the working folder locked: Permission denied"),
             std::string::npos)
       << r.errors;
+}
+
+// Starts "thunderquill render ARGS..." in folder, its output in folder/out.txt and err.txt.
+pid_t StartRender(const std::string& folder, std::vector<std::string> args) {
+  args.insert(args.begin(), {TQ_THUNDERQUILL, "render"});
+  const pid_t child = fork();
+  if (child != 0) return child;
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (chdir(folder.c_str()) != 0) _exit(126);
+  const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+std::size_t Count(const std::string& folder, const std::string& prefix, const std::string& end) {
+  std::size_t n = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    n += name.rfind(prefix, 0) == 0 && name.size() >= end.size() &&
+         name.compare(name.size() - end.size(), end.size(), end) == 0;
+  }
+  return n;
+}
+
+TEST(PosixUsage, AnInterruptedRenderLetsGoAndWritesWhatIsComplete) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (const int sig : signals) {
+    SCOPED_TRACE(sig);
+    TempFolder folder;
+    std::string scene = kScene;
+    scene.replace(scene.find("LastFrame 1\n"), 12, "LastFrame 100000\n");
+    ASSERT_TRUE(tq::ReplaceFile(folder.file("s.scene"), scene, tq::FileMode::Text));
+    std::filesystem::create_directory(folder.file("work"));
+    const pid_t child = StartRender(folder.path(), {"s.scene", "--workdir", "work", "--out", "o",
+                                                    "--preview", "--report", "r.json"});
+    ASSERT_GT(child, 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Count(folder.file("o"), "Cloud.", ".lwo") < 20 &&
+           std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+
+    std::string errors, bytes;
+    tq::ReadWholeFile(folder.file("err.txt"), errors, 64u << 20);
+    const std::string said = "thunderquill render: interrupted after ";
+    const std::size_t at = errors.find(said);
+    ASSERT_NE(at, std::string::npos) << errors;
+    const std::size_t frames = std::stoul(errors.substr(at + said.size()));
+    EXPECT_NE(errors.find(" of 100000 frames\n", at), std::string::npos) << errors;
+    EXPECT_GE(frames, 20u);
+    EXPECT_LT(frames, 100000u);
+    // Every frame done is there, with its picture, the page and the report; no lock or
+    // temporary is left.
+    EXPECT_EQ(Count(folder.file("o"), "Cloud.", ".lwo"), frames);
+    EXPECT_EQ(Count(folder.file("o"), "preview.", ".svg"), frames);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("o/index.html")));
+    for (const char* in : {"work", "o"}) {
+      EXPECT_EQ(Count(folder.file(in), ".thunderquill.lock", ""), 0u) << in;
+      EXPECT_EQ(Count(folder.file(in), tq::kTemporaryPrefix, ""), 0u) << in;
+    }
+    ASSERT_TRUE(tq::ReadWholeFile(folder.file("r.json"), bytes, 64u << 20));
+    const nlohmann::json report = nlohmann::json::parse(bytes);
+    EXPECT_EQ(report["frames"]["last"], int(frames));
+    EXPECT_EQ(report["records"].size(), frames);
+  }
 }
 
 }  // namespace
