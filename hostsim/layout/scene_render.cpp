@@ -1,6 +1,8 @@
 #include "scene_render.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -31,6 +33,21 @@ std::string SafeStem(const std::string& name) {
   return out;
 }
 
+constexpr const char* kNotWritten = "it was not written for this frame";
+
+// Why a file of the given size cannot be written in the folder of file now (", as its folder
+// cannot be written: No space left on device"), "" when it can. Tried under a temporary name
+// that is removed whatever happens.
+std::string UnwritableFolder(const std::string& file, std::size_t size) {
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  tq::FileReplacement probe((folder.empty() ? "." : folder) + "/.thunderquill.probe",
+                            tq::FileMode::Binary);
+  if (probe.write(std::string(std::max<std::size_t>(size, 4096), '\0'))) return "";
+  std::string why;
+  probe.commit(why, tq::Flush::NotNow);
+  return ", as its folder cannot be written: " + why;
+}
+
 // The host's memory of the files it has read this run, to tell a file written for this frame
 // from one left standing by an evaluation that could not write.
 class FreshFiles {
@@ -44,11 +61,11 @@ class FreshFiles {
     if (!now) return false;
     const auto seen = seen_.find(path);
     if (seen != seen_.end() && seen->second.sameFileAs(*now)) {
-      why = "it was not written for this frame (it still holds an earlier frame's object)";
+      why = std::string(kNotWritten) + " (it still holds an earlier frame's object)";
       return false;
     }
     if (seen == seen_.end() && now->written < runStart_) {
-      why = "it was not written for this frame (it is older than this run)";
+      why = std::string(kNotWritten) + " (it is older than this run)";
       return false;
     }
     if (seen == seen_.end())
@@ -75,6 +92,8 @@ bool TakeFile(FreshFiles& fresh, const std::string& file, std::string& bytes, Lw
   std::string reason;
   if (!fresh.read(file, bytes, reason)) {
     why = "the module named " + file + ", which cannot be taken: " + reason;
+    // The module cannot say why it did not write; its folder can.
+    if (reason.rfind(kNotWritten, 0) == 0) why += UnwritableFolder(file, bytes.size());
     return false;
   }
   if (!IsWhole(bytes)) {

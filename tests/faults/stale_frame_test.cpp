@@ -71,9 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Refused before the module runs: it could not say that it failed to write.
         StaleCase{WriteFault::ReadOnlyFolder, "cannot write in the working folder"},
+        // The module cannot say why it did not write: the frame's line tells it from the folder.
         StaleCase{WriteFault::SmallFullDisk,
                   "frame 1 of 'Source': the module named tquill.lwo, which cannot be taken: it "
-                  "was not written for this frame (it is older than this run)"},
+                  "was not written for this frame (it is older than this run), as its folder "
+                  "cannot be written: No space left on device"},
         StaleCase{WriteFault::DirectoryAtName,
                   "frame 1 of 'Source': the module named tquill.lwo, which cannot be taken: "
                   "Is a directory"}),
