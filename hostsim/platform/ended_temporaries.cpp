@@ -40,8 +40,6 @@ bool RemoveUnheld(const std::string& path) {
 }
 #else
 bool ProcessEnded(unsigned pid) {
-  // Above INT_MAX it would name a process group; 0 is the caller's own.
-  if (pid == 0 || pid > unsigned(INT_MAX)) return false;
   return kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
@@ -76,13 +74,15 @@ bool ReadHex(const std::string& text, std::size_t at, std::size_t n, unsigned& v
   return true;
 }
 
-// Whether name is a temporary's, and then the process that made it.
+// Whether name is a temporary's, and then the process that made it. No process has id 0 or
+// one above INT_MAX (to kill(), 0 and negative ids name process groups).
 bool TemporaryOwner(const std::string& name, unsigned& pid) {
   const std::size_t prefix = std::strlen(tq::kTemporaryPrefix);
   unsigned attempt = 0;
   return name.size() == tq::kTemporaryNameSize &&
          name.compare(0, prefix, tq::kTemporaryPrefix) == 0 && ReadHex(name, prefix, 8, pid) &&
-         name[prefix + 8] == '-' && ReadHex(name, prefix + 9, 8, attempt);
+         name[prefix + 8] == '-' && ReadHex(name, prefix + 9, 8, attempt) && pid != 0 &&
+         pid <= unsigned(INT_MAX);
 }
 
 }  // namespace

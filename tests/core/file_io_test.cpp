@@ -123,6 +123,8 @@ TEST_F(FileIo, ALeftoverTemporaryIsNeitherUsedNorHarmed) {
 
 TEST_F(FileIo, TemporaryNamesAreShortAndOfOneLength) {
   // The longest names the file system takes still save: the temporary is not made from them.
+  // (Windows's narrow paths end at 260 characters whole, before the file system's limit.)
+#ifndef _WIN32
   for (const std::size_t length : {std::size_t(246), std::size_t(250), std::size_t(255)}) {
     const std::string name(length, 'n');
     std::string why;
@@ -132,6 +134,7 @@ TEST_F(FileIo, TemporaryNamesAreShortAndOfOneLength) {
     EXPECT_TRUE(tq::ReadWholeFile(file(name), out, 100));
     EXPECT_EQ(out, "long");
   }
+#endif
   // Two writers of one name in one process: two temporaries of the one form.
   tq::FileReplacement first(file("f"), tq::FileMode::Binary),
       second(file("f"), tq::FileMode::Binary);

@@ -806,7 +806,7 @@ TEST(RenderCommand, WhatStandsAtTheLockNameIsNeverWrittenThrough) {
 #endif
       {"foreign file", false, "PRECIOUS\n", 1, "does not hold a process id"},
       {"stale lock", false, "999999", 0,
-       "/o/.thunderquill.lock was left by thunderquill "
+       ".thunderquill.lock was left by thunderquill "
        "run pid 999999, which has ended; taken over"},
   };
   for (const Case& c : cases) {

@@ -117,7 +117,9 @@ TEST(FolderLock, TheLockOfARunThatEndedIsTakenOverWithANote) {
     EXPECT_EQ(lock.note(), folder.file(kFolderLockName) +
                                " was left by thunderquill run pid 999999, which has ended; "
                                "taken over");
+#ifndef _WIN32  // a held lock cannot be opened to be read there
     EXPECT_NE(Read(folder.file(kFolderLockName)), "999999");
+#endif
     EXPECT_EQ(Listing(folder.path()), std::vector<std::string>{kFolderLockName});
     const FolderLock second(folder.path(), std::chrono::milliseconds(0));
     EXPECT_EQ(second.state(), FolderLock::State::InUse) << second.message();
