@@ -77,7 +77,9 @@ const char kRenderHelpTail[] =
     "the copied files; with --preview a second line counts the pictures. An object file the\n"
     "module named that is missing, stale (not written for that frame), damaged or cannot be\n"
     "copied is reported (exit status 1); so is a working or output folder that another run\n"
-    "keeps for longer than 2 seconds (see README: what runs may share).\n";
+    "keeps for longer than 2 seconds, or where a link or a file not a lock stands at the\n"
+    "lock's name (see README: what runs may share). A run removes, in the folders it locks,\n"
+    "the temporary files of runs that ended, and says how many.\n";
 
 const CommandHelp kRenderHelp{
     kRenderHelpHead,
