@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "edited_scene_file.h"
 #include "interface_options.h"
+#include "interrupts.h"
 #include "layout_session.h"
 #include "platform_ui.h"
 #include "scene_parser.h"
@@ -66,6 +67,11 @@ int RunDialogsCommand(int argc, char** argv) {
   if (!session->openInterface(object, error)) return Fail(1, error);
   session->saveScene();
   session.reset();  // shutdown writes default.tqo
+  // Interrupted while the dialogs ran: stop before the save, which nothing can take back.
+  if (const int signal = Interruption()) {
+    Fail(1, o.scene + ": interrupted; nothing saved");
+    return 128 + signal;
+  }
   if (!edited.save(object, error)) return Fail(1, error);
   std::printf("%s\n", edited.savedLine(shownOut).c_str());
   return 0;

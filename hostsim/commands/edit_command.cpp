@@ -15,6 +15,7 @@
 #include "dialog_script_runner.h"
 #include "edited_scene_file.h"
 #include "interface_options.h"
+#include "interrupts.h"
 #include "layout_session.h"
 #include "named_file_checks.h"
 #include "object_name_checks.h"
@@ -186,6 +187,11 @@ int RunEditCommand(int argc, char** argv) {
     session->saveScene();
     session.reset();  // shutdown writes default.tqo
     WarnObjectNames(scene, shownOut, files, named);
+  }
+  // Interrupted while the dialogs ran: stop before the save, which nothing can take back.
+  if (const int signal = Interruption()) {
+    Fail(1, o.scene + ": interrupted; nothing saved");
+    return 128 + signal;
   }
   if (!edited.save(object, error)) return Fail(1, error);
   std::printf("%s\n", edited.savedLine(shownOut).c_str());

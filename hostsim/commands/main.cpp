@@ -10,6 +10,7 @@
 
 #include "closest_name.h"
 #include "commands.h"
+#include "interrupts.h"
 #include "layout_session.h"
 #include "modeler_host.h"
 #include "module_folder.h"
@@ -154,8 +155,17 @@ int Run(int argc, char** argv) {
     char* args[] = {argv[2], help, nullptr};
     return c->run(2, args);
   }
-  if (const Command* c = Find(word)) return c->run(argc - 1, argv + 1);
-  return UnknownCommand(word);
+  const Command* c = Find(word);
+  if (!c) return UnknownCommand(word);
+  // The designer stops on these signals by itself; the others finish the file or save they
+  // are in (render stops between frames), so that no lock or temporary is left behind.
+  if (!std::strcmp(word, "design")) return c->run(argc - 1, argv + 1);
+  tqhost::CatchInterrupts();
+  const int status = c->run(argc - 1, argv + 1);
+  const int signal = tqhost::Interruption();
+  if (!signal || status >= 128) return status;
+  std::fprintf(stderr, "thunderquill %s: interrupted\n", word);
+  return 128 + signal;
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ const char kExitStatuses[] =
     "  3  bolt only: the module's command showed one of its messages\n"
     "  130, 143  interrupted by Ctrl-C (SIGINT) or SIGTERM (129: SIGHUP): render stops before\n"
     "     its next frame, lets go of its folders and writes the frames done, with their\n"
-    "     pictures and report; other commands end at once (design ends so with status 0)\n"
+    "     pictures and report; edit and dialogs save nothing; bolt, load and preview finish\n"
+    "     the file they write first (design ends so with status 0)\n"
     "A failed write to standard output is status 1. Missing folders on the way to a file or\n"
     "folder a command writes are created.\n";
 

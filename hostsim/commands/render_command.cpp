@@ -602,8 +602,8 @@ int RunRenderCommand(int argc, char** argv) {
   OptionReader args("render", kRenderHelp);
   if (const int code = ReadOptions(argc, argv, args, run.o)) return StoppedStatus(code);
   if (const int code = LoadScene(args, run)) return code;
-  // From here a signal stops the run between frames: the locks and temporaries go with run.
-  CatchInterrupts();
+  // A signal (caught from the start, main.cpp) stops the run between frames: the locks and
+  // temporaries go with run.
   if (const int code = Prepare(run)) return code;
   if (const int code = Clean(run)) return code;
   WarmUpSlice(run);

@@ -161,5 +161,57 @@ TEST(PosixUsage, AnInterruptedRenderLetsGoAndWritesWhatIsComplete) {
   }
 }
 
+// Whether the process catches the signal already (its handler is installed).
+bool Catches(pid_t pid, int sig) {
+  std::string status;
+  if (!tq::ReadWholeFile("/proc/" + std::to_string(pid) + "/status", status, 1u << 16))
+    return false;
+  const std::size_t at = status.find("SigCgt:");
+  return at != std::string::npos &&
+         (std::stoull(status.substr(at + 7), nullptr, 16) >> (sig - 1) & 1) != 0;
+}
+
+TEST(PosixUsage, AnInterruptedEditSavesNothingAndLetsGo) {
+  TempFolder folder;
+  ASSERT_TRUE(tq::ReplaceFile(folder.file("s.scene"), kScene, tq::FileMode::Text));
+  int script[2];
+  ASSERT_EQ(pipe(script), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string program = TQ_THUNDERQUILL;
+    char edit[] = "edit", sceneArg[] = "s.scene", object[] = "--object", cloud[] = "Cloud",
+         scriptArg[] = "--script", stdinArg[] = "-", inPlace[] = "--in-place";
+    char* argv[] = {program.data(), edit,     sceneArg, object, cloud,
+                    scriptArg,      stdinArg, inPlace,  nullptr};
+    close(script[1]);
+    const int err = open((folder.path() + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (chdir(folder.path().c_str()) != 0 || dup2(script[0], 0) < 0 || err < 0 || dup2(err, 2) < 0)
+      _exit(126);
+    execv(argv[0], argv);
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  close(script[0]);
+  // The signal comes while the edit waits for its script, once it catches signals.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!Catches(child, SIGINT) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  kill(child, SIGINT);
+  const std::string text = "dialog \"Assign Targets\"\npress \"<< Remove All <<\"\npress OK\n";
+  EXPECT_EQ(write(script[1], text.data(), text.size()), ssize_t(text.size()));
+  close(script[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  std::string errors, scene;
+  tq::ReadWholeFile(folder.file("err.txt"), errors, 1u << 20);
+  EXPECT_NE(errors.find("s.scene: interrupted; nothing saved"), std::string::npos) << errors;
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("s.scene"), scene, 1u << 20));
+  EXPECT_EQ(scene, kScene);
+  EXPECT_EQ(Count(folder.path(), ".thunderquill.lock", ""), 0u);
+  EXPECT_EQ(Count(folder.path(), tq::kTemporaryPrefix, ""), 0u);
+}
+
 }  // namespace
 }  // namespace tqtest
