@@ -18,6 +18,7 @@
 #include "folder_lock.h"
 #include "frame_file_names.h"
 #include "frame_range_checks.h"
+#include "gltf_object.h"
 #include "interrupts.h"
 #include "layout_session.h"
 #include "make_folders.h"
@@ -25,6 +26,7 @@
 #include "named_file_checks.h"
 #include "object_name_checks.h"
 #include "option_reader.h"
+#include "render_gltf.h"
 #include "render_plan.h"
 #include "render_preview.h"
 #include "scene_parser.h"
@@ -42,7 +44,7 @@ namespace {
 
 const char kRenderHelpHead[] =
     "usage: thunderquill render SCENE [--frames A-B] [--out DIR] [--workdir DIR]\n"
-    "                          [--save-scene FILE] [--preview [--view VIEW]]\n"
+    "                          [--save-scene FILE] [--preview [--view VIEW]] [--gltf FILE]\n"
     "                          [--strict] [--quiet] [--verbose] [--cold] [--clean]\n"
     "                          [--report FILE]\n"
     "\n"
@@ -85,8 +87,8 @@ const CommandHelp kRenderHelp{
     kRenderHelpHead,
     20,
     kRenderHelpTail,
-    {"--frames", "--out", "--workdir", "--save-scene", "--preview", "--view", "--strict", "--quiet",
-     "--verbose", "--report", "--clean", "--cold"}};
+    {"--frames", "--out", "--workdir", "--save-scene", "--preview", "--view", "--gltf", "--strict",
+     "--quiet", "--verbose", "--report", "--clean", "--cold"}};
 
 constexpr CommandFailure Fail{"render"};
 
@@ -127,6 +129,7 @@ struct RenderOptions {
   std::string workdir;
   std::string saveScene;
   std::string report;
+  std::string gltf;
   ReportFormat reportFormat = ReportFormat::Json;
   bool preview = false;
   bool strict = false;
@@ -168,6 +171,11 @@ std::vector<OptionRow> OptionTable(RenderOptions& o, std::string& view) {
        "also draw every frame as DIR/preview.<frame>.svg (each object's\n"
        "bolts placed by its position and axes, every item marked) and\n"
        "write DIR/index.html, which plays them at the scene's rate"},
+      {"--gltf", "FILE", &o.gltf,
+       "also write the run as one animated glTF file (.glb or .gltf):\n"
+       "every frame file a mesh shown on its frame only, placed where its\n"
+       "object stands then, and the scene's items as empty nodes\n"
+       "(docs/file-formats.md)"},
       {"--strict", "", &o.strict,
        "any warning stops the run with status 2 before anything is written\n"
        "(the module only reads and writes back its default.tqo)"},
@@ -204,6 +212,8 @@ int ReadOptions(int argc, char** argv, OptionReader& args, RenderOptions& o) {
   if (o.scene.empty()) return args.usage("no scene file given");
   if (!o.report.empty() && !ReportFormatOf(o.report, o.reportFormat))
     return args.usage("--report takes a file ending in .json or .csv, not '" + o.report + "'");
+  if (!o.gltf.empty() && !GltfFormOf(o.gltf))
+    return args.usage("--gltf takes a file ending in .glb or .gltf, not '" + o.gltf + "'");
   return 0;
 }
 
@@ -298,7 +308,7 @@ struct RenderRun {
   BlockCheck blocks;
   HostWarnings warnings;
   // The module runs in the working directory: the user's paths must not move with it.
-  std::string out, saveScene, report;
+  std::string out, saveScene, report, gltf;
   std::optional<ScopedWorkingDirectory> folder;
   std::string workFolder;
   std::int64_t runStart = 0;
@@ -307,6 +317,7 @@ struct RenderRun {
   RenderPlan plan;
   std::optional<StrikeReport> strikes;     // with --report
   std::optional<RenderPreviews> previews;  // with --preview
+  std::optional<RenderGltf> animation;     // with --gltf
 };
 
 // Prints the warnings unless --quiet; whether --strict stops the run at them.
@@ -326,6 +337,7 @@ int LoadScene(OptionReader& args, RenderRun& run) {
     return args.usage(
         "--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" + *o.frames +
         "'");
+  if (!o.gltf.empty() && !RenderGltf::CanTime(run.range, error)) return Fail(2, error);
 
   run.blocks = CheckBlocks(run.scene, o.scene);
   run.warnings = run.blocks.warnings;
@@ -369,6 +381,7 @@ int EnterWorkFolder(RenderRun& run) {
   run.out = AbsolutePath(o.out);
   run.saveScene = o.saveScene.empty() ? "" : AbsolutePath(o.saveScene);
   run.report = o.report.empty() ? "" : AbsolutePath(o.report);
+  run.gltf = o.gltf.empty() ? "" : AbsolutePath(o.gltf);
   run.folder.emplace(o.workdir);
   if (!run.folder->ok()) return Fail(1, run.folder->error());
   // The module writes its object files where it runs; it cannot say that it failed to.
@@ -476,6 +489,8 @@ int CheckOutputs(const RenderRun& run) {
     return Fail(1, error);
   if (!run.report.empty() && !CanWriteFile(run.report, "the report " + o.report, error))
     return Fail(1, error);
+  if (!run.gltf.empty() && !CanWriteFile(run.gltf, "the glTF file " + o.gltf, error))
+    return Fail(1, error);
   return 0;
 }
 
@@ -536,14 +551,16 @@ void WarmUpSlice(RenderRun& run) {
 RenderResult Render(RenderRun& run) {
   if (!run.report.empty()) run.strikes.emplace(run.scene, run.plan.carriers, run.plan.targets);
   if (run.o.preview) run.previews.emplace(run.scene, run.plan);
+  if (!run.gltf.empty()) run.animation.emplace(run.scene, run.plan, run.gltf);
   FrameObserver observe;
-  if (run.strikes || run.previews)
+  if (run.strikes || run.previews || run.animation)
     observe = [&run](std::int32_t frame, std::size_t carrier, const LwobChunks& chunks,
                      const BoltCensus& census, const std::string& file) {
       if (run.strikes)
         run.strikes->record(frame, carrier, chunks, census,
                             run.o.out + file.substr(file.find_last_of('/')));
       if (run.previews) run.previews->draw(frame, carrier, chunks);
+      if (run.animation) run.animation->add(frame, carrier, chunks);
     };
   return RenderFrames(*run.session, run.plan, run.out, run.runStart, run.o.quiet ? nullptr : stderr,
                       observe, Interrupted);
@@ -580,6 +597,7 @@ int Finish(RenderRun& run, const RenderResult& result) {
   std::size_t pictures = 0;
   if (run.previews) run.previews->keepFirst(result.frames);  // all but for an interrupted run
   if (run.previews && !run.previews->write(run.out, o.view, pictures, error)) return Fail(1, error);
+  if (run.animation && !run.animation->write(error)) return Fail(1, error);
   if (const int code = WriteReport(run, result)) return code;
 
   if (!o.quiet) Report("note: ", result.notes);

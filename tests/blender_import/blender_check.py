@@ -8,9 +8,11 @@ the .glb as one mesh whose vertices are the points the object file's polygons us
 order, turned into Blender's axes (glTF's (x, y, z) is Blender's (x, -z, y), so the host's
 (x, y, z) is (x, z, y)); whose loose edges are the object's segments (Blender takes LINES as
 loose edges) and whose faces are the triangles its faces make. Each --scene FILE=FIRST-LAST is
-an animated render: its actions must span frames FIRST to LAST.
+an animated render: its actions must span frames FIRST to LAST; with =FOLDER after it, the
+render's frame files are there, and every mesh named as one of them must have that file's
+used points in Blender's axes as its vertices, and every frame file with polygons a mesh.
 
-    blender_check.py --thunderquill BIN --root SOURCE_DIR [--scene FILE.glb=FIRST-LAST]...
+    blender_check.py --thunderquill BIN --root SOURCE_DIR [--scene FILE=FIRST-LAST[=FOLDER]]...
 
 Exit status: 0 passed, 1 failed, 2 usage, 77 Blender or numpy is not installed.
 """
@@ -108,12 +110,33 @@ def check_object(facts, vertices, segments, faces):
     return problems
 
 
-def check_scene(facts, first, last):
+def check_frames(facts, folder):
+    meshes = {o["name"]: o for o in facts["objects"] if o["type"] == "MESH"}
+    problems, found = [], 0
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".lwo"):
+            continue
+        with open(os.path.join(folder, name), "rb") as f:
+            vertices, _, _ = expected(f.read(), False)
+        if not vertices:
+            continue
+        found += 1
+        if name not in meshes:
+            problems.append(f"{name}: no mesh")
+        elif meshes[name]["vertices"] != vertices:
+            problems.append(f"{name}: the vertices are not its used points in Blender's axes")
+    if found != len(meshes):
+        problems.append(f"{len(meshes)} meshes for {found} frame files with polygons")
+    return problems
+
+
+def check_scene(facts, first, last, folder=None):
     ranges = [a["range"] for a in facts["actions"]]
     if facts["result"] != ["FINISHED"] or not ranges:
         return [f"import {facts['result']}, {len(ranges)} actions"]
     span = [min(r[0] for r in ranges), max(r[1] for r in ranges)]
-    return [] if span == [first, last] else [f"the actions span {span}, not [{first}, {last}]"]
+    problems = [] if span == [first, last] else [f"the actions span {span}, not [{first}, {last}]"]
+    return problems + (check_frames(facts, folder) if folder else [])
 
 
 def main():
@@ -140,10 +163,10 @@ def main():
             want = expected(run(thunderquill, case, "lwo"), curves)
             checks.append((name, path, lambda facts, want=want: check_object(facts, *want)))
         for scene in args.scene:
-            path, frames = scene.rsplit("=", 1)
+            path, frames, *folder = scene.split("=")
             first, last = (float(f) for f in frames.split("-"))
             checks.append((os.path.basename(path), os.path.abspath(path),
-                           lambda facts, a=first, b=last: check_scene(facts, a, b)))
+                           lambda facts, a=first, b=last, d=folder: check_scene(facts, a, b, *d)))
         facts = blender_facts([path for _, path, _ in checks], work)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -557,6 +557,33 @@ TEST(RenderCommand, ReportNamesItsFailures) {
   EXPECT_TRUE(fs::exists(folder.file("new/run.json")));
 }
 
+// --gltf is checked before the first frame: a run it refuses writes no frame file.
+TEST(RenderCommand, GltfFileIsRefusedBeforeTheFirstFrame) {
+  TempFolder folder;
+  Write(folder.file("s.scene"), kScene);
+  fs::create_directory(folder.file("in_the_way.glb"));
+  const struct {
+    const char* args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--gltf run.obj", 2, "--gltf takes a file ending in .glb or .gltf, not 'run.obj'"},
+      {"--gltf in_the_way.glb", 1, "cannot write "},
+      {"--frames -2-3 --gltf run.glb", 2, "frame -2 cannot be timed in glTF"},
+  };
+  for (const auto& c : cases) {
+    const CommandRun run = Render(std::string("s.scene --quiet ") + c.args, folder.path());
+    EXPECT_EQ(run.status, c.status) << c.args << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
+    EXPECT_TRUE(Listing(folder.file("render")).empty()) << c.args;
+  }
+  // Missing folders on its way are made; the letter case of the extension does not matter.
+  ASSERT_EQ(Render("s.scene --quiet --gltf new/shot.GLB", folder.path()).status, 0);
+  std::string bytes;
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("new/shot.GLB"), bytes, 64u << 20));
+  EXPECT_EQ(bytes.rfind("glTF", 0), 0u);
+}
+
 TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
   TempFolder folder;
   Write(folder.file("s.scene"),
@@ -734,8 +761,9 @@ TEST(RenderCommand, HelpDescribesTheCommand) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.rfind("usage: thunderquill render SCENE [--frames A-B]", 0), 0u)
       << run.output;
-  for (const char* words : {"--strict", "--quiet", "--cold", "--clean", "--report FILE",
-                            "FILE:LINE: warning:", "frames 0 to 2007", "those of a whole run"})
+  for (const char* words :
+       {"--strict", "--quiet", "--cold", "--clean", "--report FILE", "--gltf FILE",
+        "FILE:LINE: warning:", "frames 0 to 2007", "those of a whole run"})
     EXPECT_NE(run.output.find(words), std::string::npos) << words;
   EXPECT_TRUE(Listing(folder.path()).empty());
 }
