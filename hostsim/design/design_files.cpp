@@ -26,14 +26,16 @@ std::string PathOf(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+bool IsPlainDesignFileName(const std::string& name) {
+  return !name.empty() && name.size() <= 128 && name[0] != '.' &&
+         name.find("..") == std::string::npos && std::none_of(name.begin(), name.end(), [](char c) {
+           return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 ||
+                  c == 0x7F;
+         });
+}
+
 bool CheckDesignFileName(const std::string& name, DesignFileKind& kind, std::string& error) {
-  const bool plain = !name.empty() && name.size() <= 128 && name[0] != '.' &&
-                     name.find("..") == std::string::npos &&
-                     std::none_of(name.begin(), name.end(), [](char c) {
-                       return c == '/' || c == '\\' || c == ':' ||
-                              static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-                     });
-  if (!plain) {
+  if (!IsPlainDesignFileName(name)) {
     error = "'" + name + "' is not a plain file name in the working folder";
     return false;
   }
@@ -98,23 +100,23 @@ bool DesignFileExists(const std::string& folder, const std::string& name) {
 }
 
 bool WriteDesignFile(const std::string& folder, const std::string& name, const std::string& text,
-                     std::string& error) {
+                     std::string& error, tq::FileMode mode) {
   const std::string path = PathOf(folder, name);
   std::string why;
-  if (tq::ReplaceFile(path, text, tq::FileMode::Text, why)) return true;
+  if (tq::ReplaceFile(path, text, mode, why)) return true;
   error = path + ": cannot be written (" + why + ")";
   return false;
 }
 
 bool CreateDesignFile(const std::string& folder, const std::string& name, const std::string& text,
-                      bool& exists, std::string& error) {
+                      bool& exists, std::string& error, tq::FileMode mode) {
   exists = false;
   const std::string path = PathOf(folder, name);
   // Written whole under a name of its own, then linked to its name: link() refuses a name
   // that exists, atomically, where a check before a rename would leave a race.
   const std::string draft = path + ".tq-draft-" + std::to_string(std::random_device()());
   std::string why;
-  if (!tq::ReplaceFile(draft, text, tq::FileMode::Text, why)) {
+  if (!tq::ReplaceFile(draft, text, mode, why)) {
     error = path + ": cannot be written (" + why + ")";
     return false;
   }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
+
 namespace tqhost {
 
 enum class DesignFileKind { Recipe, Settings };
@@ -18,6 +20,9 @@ struct DesignFile {
 
 // Files larger than this are not opened: no recipe comes near it.
 inline constexpr std::size_t kMaxDesignFileBytes = 8u << 20;
+
+// Whether the name is a plain name, whatever it ends in.
+bool IsPlainDesignFileName(const std::string& name);
 
 // False with the reason when the name is not a plain name ending in ".tqo" or ".tgt".
 bool CheckDesignFileName(const std::string& name, DesignFileKind& kind, std::string& error);
@@ -31,11 +36,12 @@ std::vector<DesignFile> ListDesignFiles(const std::string& folder, std::string& 
 bool ReadDesignFile(const std::string& folder, const std::string& name, std::string& text,
                     std::string& error);
 bool DesignFileExists(const std::string& folder, const std::string& name);
+// Text files in the platform's line ends; a glTF file is written as Binary.
 bool WriteDesignFile(const std::string& folder, const std::string& name, const std::string& text,
-                     std::string& error);
+                     std::string& error, tq::FileMode mode = tq::FileMode::Text);
 // Writes folder/name whole only when no file of that name exists: of concurrent creators,
 // exactly one succeeds. False with exists set when one was there, else with the reason.
 bool CreateDesignFile(const std::string& folder, const std::string& name, const std::string& text,
-                      bool& exists, std::string& error);
+                      bool& exists, std::string& error, tq::FileMode mode = tq::FileMode::Text);
 
 }  // namespace tqhost

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include <httplib.h>
@@ -12,7 +13,9 @@
 #include "design_assets.h"
 #include "design_connection.h"
 #include "design_files.h"
+#include "design_gltf.h"
 #include "design_request.h"
+#include "file_io.h"
 #include "recipe_check.h"
 
 namespace tqhost {
@@ -230,6 +233,8 @@ void DesignServer::routes() {
                                   const Reader& reader) { open(reader, res); });
   http_->Post("/api/save", [this](const httplib::Request&, httplib::Response& res,
                                   const Reader& reader) { save(reader, res); });
+  http_->Post("/api/gltf", [this](const httplib::Request&, httplib::Response& res,
+                                  const Reader& reader) { saveGltf(reader, res); });
   // Any other request with a body: read within the bound like the others, then refused.
   const auto elsewhere = [](const httplib::Request& req, httplib::Response& res,
                             const Reader& reader) {
@@ -368,6 +373,42 @@ void DesignServer::save(const httplib::ContentReader& reader, httplib::Response&
                   : Refuse(res, 500, error);
   }
   Answer(res, 200, {{"name", name}, {"kind", KindName(kind)}, {"bytes", text.size()}});
+}
+
+// The recipe run again (as POST /api/bolt runs it) and what the page shows of it written.
+void DesignServer::saveGltf(const httplib::ContentReader& reader, httplib::Response& res) {
+  json body;
+  if (!ReadBody(reader, res, body)) return;
+  const auto named = body.find("name");
+  const std::string name =
+      named != body.end() && named->is_string() ? named->get<std::string>() : "";
+  GltfForm form;
+  std::string error;
+  if (!CheckDesignGltfName(name, form, error)) return Refuse(res, 400, error);
+  DesignRecipe recipe;
+  if (!body.contains("recipe") || !RecipeFromJson(body["recipe"], recipe, error))
+    return Refuse(res, 400, error.empty() ? "recipe: a recipe object is wanted" : error);
+  const auto flag = body.find("overwrite");
+  const bool overwrite = flag != body.end() && flag->is_boolean() && flag->get<bool>();
+  if (!overwrite && DesignFileExists(workdir_, name))
+    return Refuse(res, 409, name + ": exists; send \"overwrite\": true to replace it");
+  DesignResult result;
+  {
+    std::lock_guard<std::mutex> lock(runMutex_);
+    result = runner_->run(recipe);
+  }
+  std::string bytes;
+  if (!DesignGltf(result, name, form, bytes, error)) return Refuse(res, 422, error);
+  // As a recipe is saved: created exclusively unless overwriting.
+  if (overwrite) {
+    if (!WriteDesignFile(workdir_, name, bytes, error, tq::FileMode::Binary))
+      return Refuse(res, 500, error);
+  } else if (bool exists = false;
+             !CreateDesignFile(workdir_, name, bytes, exists, error, tq::FileMode::Binary)) {
+    return exists ? Refuse(res, 409, name + ": exists; send \"overwrite\": true to replace it")
+                  : Refuse(res, 500, error);
+  }
+  Answer(res, 200, {{"name", name}, {"kind", "gltf"}, {"bytes", bytes.size()}});
 }
 
 }  // namespace tqhost

@@ -69,6 +69,7 @@ class DesignServer {
   void files(httplib::Response& res) const;
   void open(const httplib::ContentReader& reader, httplib::Response& res) const;
   void save(const httplib::ContentReader& reader, httplib::Response& res) const;
+  void saveGltf(const httplib::ContentReader& reader, httplib::Response& res);
   // Records seq as the page's latest; false when a later one was seen already.
   bool enter(const std::string& page, std::uint64_t seq);
   bool latest(const std::string& page, std::uint64_t seq);

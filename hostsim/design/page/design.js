@@ -127,6 +127,7 @@ function wireControls() {
   $("fit").addEventListener("click", () => view.fit());
   $("save-recipe").addEventListener("click", () => save(withExtension(".tqo")));
   $("save-settings").addEventListener("click", () => save(withExtension(".tgt")));
+  $("save-gltf").addEventListener("click", () => save(withExtension(".glb"), false, "/api/gltf"));
   $("open").addEventListener("click", listFiles);
 }
 
@@ -180,13 +181,14 @@ function showAnswer(answer) {
 // --- files -------------------------------------------------------------------------------
 
 function withExtension(ext) {
-  const name = $("file-name").value.trim().replace(/\.(tqo|tgt)$/, "") || "bolt";
+  const name = $("file-name").value.trim().replace(/\.(tqo|tgt|glb|gltf)$/i, "") || "bolt";
   return name + ext;
 }
 
-async function save(name, overwrite = false) {
-  const { status, answer } = await api("POST", "/api/save", { name, recipe, overwrite });
-  if (status === 409 && !overwrite && confirm(`${name} exists. Replace it?`)) return save(name, true);
+// route: /api/save for a recipe or settings, /api/gltf for what the view shows.
+async function save(name, overwrite = false, route = "/api/save") {
+  const { status, answer } = await api("POST", route, { name, recipe, overwrite });
+  if (status === 409 && !overwrite && confirm(`${name} exists. Replace it?`)) return save(name, true, route);
   $("status").textContent = status === 200 ? `saved ${answer.name}` : answer.error;
   if (status === 200) listFiles();
 }

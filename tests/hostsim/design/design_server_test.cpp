@@ -216,6 +216,51 @@ TEST_F(DesignServerTest, TubesComeFromTheBoltCommandWithItsPanelAnswered) {
   EXPECT_EQ(positions, std::vector<float>(object.points.begin() + 9, object.points.end()));
 }
 
+// Save as glTF writes what the page shows: the lines as `thunderquill load` writes the saved
+// recipe as glTF, byte for byte, or the tube the bolt command made.
+TEST_F(DesignServerTest, SavesWhatThePageShowsAsGltf) {
+  const json recipe = Recipe({});
+  ASSERT_EQ(post("/api/save", {{"name", "bolt.tqo"}, {"recipe", recipe}})->status, 200);
+  auto res = post("/api/gltf", {{"name", "bolt.glb"}, {"recipe", recipe}});
+  ASSERT_TRUE(res && res->status == 200) << (res ? res->body : "no answer");
+  EXPECT_EQ(json::parse(res->body)["kind"], "gltf");
+  const std::filesystem::path loaded = std::filesystem::path(workdir_) / "load" / "bolt.glb";
+  std::filesystem::create_directory(loaded.parent_path());
+  const tqtest::ProgramRun run =
+      tqtest::RunProgram(TQ_THUNDERQUILL, {"load", "bolt.tqo", "--out", loaded.string()}, workdir_);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string saved = ReadText(workdir_ + "/bolt.glb");
+  EXPECT_EQ(saved.rfind("glTF", 0), 0u);
+  EXPECT_EQ(saved, ReadText(loaded.string()));
+
+  const json tube = Recipe({{"tube", {{"sides", 5}, {"startRadius", 0.4}, {"endRadius", 0.1}}}});
+  res = post("/api/gltf", {{"name", "tube.gltf"}, {"recipe", tube}});
+  ASSERT_TRUE(res && res->status == 200) << (res ? res->body : "no answer");
+  const json file = json::parse(ReadText(workdir_ + "/tube.gltf"));
+  EXPECT_EQ(file["meshes"][0]["name"], "tube");
+  EXPECT_TRUE(file["meshes"][0]["primitives"][0]["attributes"].contains("NORMAL"));
+
+  const struct {
+    json body;
+    int status;
+  } refused[] = {
+      {{{"name", "bolt.tqo"}, {"recipe", recipe}}, 400},
+      {{{"name", "../bolt.glb"}, {"recipe", recipe}}, 400},
+      {{{"name", "x.glb"}}, 400},
+      {{{"name", "bolt.glb"}, {"recipe", recipe}}, 409},
+      {{{"name", "none.glb"}, {"recipe", Recipe({{"points", json::array()}})}}, 422},
+  };
+  for (const auto& c : refused) {
+    res = post("/api/gltf", c.body);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << c.body.dump() << ": " << res->body;
+  }
+  EXPECT_FALSE(std::filesystem::exists(workdir_ + "/none.glb"));
+  EXPECT_EQ(
+      post("/api/gltf", {{"name", "bolt.glb"}, {"recipe", recipe}, {"overwrite", true}})->status,
+      200);
+}
+
 TEST_F(DesignServerTest, TheModulesOwnAnswersComeBack) {
   // The bolt command keeps Twist within 0 ... 1.4 and Branches at 0 or more.
   const json steep = bolt(Recipe({{"Twist", 2.0}, {"Branches", -3}}));

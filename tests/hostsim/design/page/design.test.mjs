@@ -104,6 +104,13 @@ test("the designer shows what the module builds and saves what it showed", async
     execFileSync(thunderquill, ["load", path.join(dir, "work", "storm.tqo"), "--out", lwo]);
     assert.deepEqual(lwobPoints(lwo), floats(shown.lines.positions),
                      "load of the saved recipe gives the points the page showed");
+    await tab.locator("#save-gltf").click();
+    await tab.locator("#status").filter({ hasText: "saved storm.glb" }).waitFor();
+    execFileSync(thunderquill, ["load", path.join(dir, "work", "storm.tqo"), "--out",
+                                path.join(dir, "storm.glb")]);
+    assert.deepEqual(readFileSync(path.join(dir, "work", "storm.glb")),
+                     readFileSync(path.join(dir, "storm.glb")),
+                     "Save as glTF writes what load writes of the saved recipe");
 
     await tab.locator("#open").click();
     await tab.locator("#file-list button", { hasText: "storm.tqo" }).waitFor();
