@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <thread>
@@ -582,6 +583,46 @@ TEST(RenderCommand, GltfFileIsRefusedBeforeTheFirstFrame) {
   std::string bytes;
   ASSERT_TRUE(tq::ReadWholeFile(folder.file("new/shot.GLB"), bytes, 64u << 20));
   EXPECT_EQ(bytes.rfind("glTF", 0), 0u);
+}
+
+// Each frame's node stands where its object stands on that frame, in glTF's axes (z
+// negated, so a heading of 90 degrees turns the other way about +Y), and shows on its frame.
+TEST(RenderCommand, GltfNodesStandWhereTheirObjectStandsOnTheirFrame) {
+  TempFolder folder;
+  Write(folder.file("s.scene"),
+        "ThunderquillScene 1\nFirstFrame 1\nLastFrame 5\nFramesPerSecond 25\n"
+        "Object Mover\n  Key 1 0 0 0\n  Key 5 8 2 -4 90 0 0\n"
+        "  Plugin ObjReplacementHandler Thunderquill\n  Target @Ball\n  EndPlugin\n"
+        "Object Ball\n  Key 0 0 4 0\n");
+  ASSERT_EQ(Render("s.scene --quiet --gltf shot.gltf", folder.path()).status, 0);
+  std::string text;
+  ASSERT_TRUE(tq::ReadWholeFile(folder.file("shot.gltf"), text, 64u << 20));
+  const nlohmann::json gltf = nlohmann::json::parse(text);
+  std::map<std::string, nlohmann::json> nodes;
+  for (const auto& node : gltf["nodes"]) nodes[node["name"]] = node;
+  const struct {
+    const char* name;
+    double x, y, z, turn;  // translation and the rotation's y component
+  } cases[] = {
+      {"Ball", 0, 4, 0, 0},
+      {"Mover.0001.lwo", 0, 0, 0, 0},
+      {"Mover.0003.lwo", 4, 1, 2, -std::sin(std::numbers::pi / 8)},
+      {"Mover.0005.lwo", 8, 2, 4, -std::sin(std::numbers::pi / 4)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(nodes.count(c.name)) << c.name;
+    const nlohmann::json& n = nodes[c.name];
+    const double at[3] = {c.x, c.y, c.z};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(n["translation"][i].get<double>(), at[i], 1e-6) << c.name;
+    EXPECT_NEAR(n["rotation"][1].get<double>(), c.turn, 1e-6) << c.name;
+  }
+  EXPECT_FALSE(nodes["Mover.0001.lwo"].contains("scale"))
+      << "the first frame shows outside the animation";
+  EXPECT_EQ(nodes["Mover.0003.lwo"]["scale"], nlohmann::json::array({0.0, 0.0, 0.0}));
+  ASSERT_EQ(gltf["animations"].size(), 1u);
+  EXPECT_EQ(gltf["animations"][0]["name"], "shot");
+  EXPECT_EQ(gltf["animations"][0]["channels"].size(), 5u);
 }
 
 TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
