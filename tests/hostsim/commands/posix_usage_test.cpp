@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -114,7 +115,15 @@ std::size_t Count(const std::string& folder, const std::string& prefix, const st
   return n;
 }
 
+// Valgrind takes every signal itself and slows the program past any wait a test can make, so
+// a signal cannot be timed against the program under it.
+bool UnderValgrind() {
+  const char* preload = std::getenv("LD_PRELOAD");
+  return preload && std::strstr(preload, "vgpreload");
+}
+
 TEST(PosixUsage, AnInterruptedRenderLetsGoAndWritesWhatIsComplete) {
+  if (UnderValgrind()) GTEST_SKIP() << "valgrind takes the signals";
   const int signals[] = {SIGINT, SIGTERM, SIGHUP};
   for (const int sig : signals) {
     SCOPED_TRACE(sig);
@@ -172,6 +181,7 @@ bool Catches(pid_t pid, int sig) {
 }
 
 TEST(PosixUsage, AnInterruptedEditSavesNothingAndLetsGo) {
+  if (UnderValgrind()) GTEST_SKIP() << "valgrind takes the signals";
   TempFolder folder;
   ASSERT_TRUE(tq::ReplaceFile(folder.file("s.scene"), kScene, tq::FileMode::Text));
   int script[2];
