@@ -482,8 +482,11 @@ int CheckOutputs(const RenderRun& run) {
       files.push_back(
           FrameFileName("preview", r.first + std::int32_t(i) * r.step, run.plan.digits, ".svg"));
   }
+  // The out folder was found writable above: each picture only needs no folder at its name.
   for (const std::string& f : files)
-    if (!CanWriteFile(run.out + "/" + f, o.out + "/" + f, error)) return Fail(1, error);
+    if (std::error_code ec; std::filesystem::is_directory(run.out + "/" + f, ec))
+      return Fail(1, "cannot write " + o.out + "/" + f +
+                         ": Is a directory (checked before the first frame)");
   if (!run.saveScene.empty() &&
       !CanWriteFile(run.saveScene, "the scene file " + o.saveScene, error))
     return Fail(1, error);

@@ -1,5 +1,13 @@
 #include "working_directory.h"
 
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,12 +22,21 @@ namespace tqhost {
 bool FolderWritable(const std::string& folder, std::string& why) {
   std::random_device random;
   const std::string name = folder + "/thunderquill-" + std::to_string(random()) + ".probe";
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) {
+  // Made new, never through a link or over a file someone left at the name.
+#ifdef _WIN32
+  const int fd = ::_open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IWRITE);
+#else
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+#endif
+  if (fd < 0) {
     why = std::strerror(errno);
     return false;
   }
-  std::fclose(f);
+#ifdef _WIN32
+  ::_close(fd);
+#else
+  ::close(fd);
+#endif
   std::remove(name.c_str());
   return true;
 }
