@@ -14,6 +14,7 @@
 #include "layout_host.h"
 #include "layout_module.h"
 #include "layout_state.h"
+#include "temp_folder.h"
 
 namespace tqhost {
 namespace {
@@ -51,7 +52,14 @@ class ScriptRunner : public ::testing::Test {
     ActiveHost active(host);
     instance = tq::CreateInstance(&module);
     tq::PushTarget(*instance, tq::NewTargetEntry(lamp));
-    std::FILE* log = std::tmpfile();
+    // A file of the test's own: Windows' tmpfile() makes its files in the drive's root, where
+    // test processes running at once can collide and get none.
+    tqtest::TempFolder logFolder;
+    std::FILE* log = std::fopen(logFolder.file("log.txt").c_str(), "w+b");
+    if (!log) {
+      ADD_FAILURE() << "cannot make the log file";
+      return false;
+    }
     DialogScriptRunner runner(script, host, log);
     tq::ui::HeadlessToolkit ui;
     ui.setDriver([&](tq::ui::HeadlessWindow& w) {
