@@ -15,7 +15,9 @@
 #include "ended_temporaries.h"
 #include "file_io.h"
 #include "file_status.h"
+#include "folder_claim.h"
 #include "folder_lock.h"
+#include "frame_claim.h"
 #include "frame_file_names.h"
 #include "frame_range_checks.h"
 #include "gltf_object.h"
@@ -78,10 +80,11 @@ const char kRenderHelpTail[] =
     "up the frames, the bolts (chains that start at their source's origin) and the points of\n"
     "the copied files; with --preview a second line counts the pictures. An object file the\n"
     "module named that is missing, stale (not written for that frame), damaged or cannot be\n"
-    "copied is reported (exit status 1); so is a working or output folder that another run\n"
-    "keeps for longer than 2 seconds, or where a link or a file not a lock stands at the\n"
-    "lock's name (see README: what runs may share). A run removes, in the folders it locks,\n"
-    "the temporary files of runs that ended, and says how many.\n";
+    "copied is reported (exit status 1); so is a working folder that another run keeps for\n"
+    "longer than 2 seconds, an output folder where another run writes some of the same files\n"
+    "(runs whose frames do not overlap share one), or a link or a file not a lock at a lock's\n"
+    "name (see README: what runs may share). A run removes, in the folders it locks, the\n"
+    "temporary files of runs that ended, and says how many.\n";
 
 const CommandHelp kRenderHelp{
     kRenderHelpHead,
@@ -189,8 +192,8 @@ std::vector<OptionRow> OptionTable(RenderOptions& o, std::string& view) {
       {"--clean", "", &o.clean,
        "first remove the frame files of these objects, and the pictures\n"
        "and index.html of an earlier --preview, that DIR holds from an\n"
-       "earlier run and this run would not rewrite; without it they are\n"
-       "named in a warning and stay"},
+       "earlier run and no run of this scene writes (its other frames are\n"
+       "other slices'); without it they are named in a warning and stay"},
       {"--view", "VIEW", &view, "the view of the previews: front (default), top, side or persp"},
   };
 }
@@ -267,6 +270,10 @@ std::int64_t FileClockAfterNow() {
   return later;
 }
 
+FrameRange SceneRange(const Scene& scene) {
+  return {scene.firstFrame, scene.lastFrame, scene.frameStep};
+}
+
 bool SameFolder(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) && !ec;
@@ -312,7 +319,8 @@ struct RenderRun {
   std::optional<ScopedWorkingDirectory> folder;
   std::string workFolder;
   std::int64_t runStart = 0;
-  std::unique_ptr<FolderLock> workLock, outLock;
+  std::unique_ptr<FolderLock> workLock;
+  std::unique_ptr<FolderClaim> outClaim;
   std::unique_ptr<LayoutSession> session;
   RenderPlan plan;
   std::optional<StrikeReport> strikes;     // with --report
@@ -332,7 +340,7 @@ int LoadScene(OptionReader& args, RenderRun& run) {
   std::string error;
   if (const int status = SceneLoadStatus(LoadSceneFile(o.scene, run.scene, error)))
     return Fail(status, error);
-  run.range = {run.scene.firstFrame, run.scene.lastFrame, run.scene.frameStep};
+  run.range = SceneRange(run.scene);
   if (o.frames && !ParseFrames(*o.frames, run.range))
     return args.usage(
         "--frames needs A-B with whole frames A <= B from -1000000 to 1000000, not '" + *o.frames +
@@ -404,17 +412,19 @@ int EnterWorkFolder(RenderRun& run) {
   return 0;
 }
 
-// The frame files of these objects that the out folder holds from an earlier run and this
-// run would not rewrite, and the pictures and page of an earlier --preview likewise (all of
-// them when this run draws none); unlisted says why the folder could not be looked through,
-// if it could not.
+// The frame files of these objects that the out folder holds from an earlier run and no run
+// of the scene with these options writes, and the pictures and page of an earlier --preview
+// likewise (all of them when this run draws none); unlisted says why the folder could not be
+// looked through, if it could not.
 std::vector<std::string> StaleFiles(const RenderRun& run, std::string& unlisted) {
   const RenderPlan& plan = run.plan;
+  // Slices of the scene write its other frames: only what no run of it writes is stale.
+  const std::vector<FrameRange> written{SceneRange(run.scene), plan.range};
   std::vector<std::string> files =
-      StaleFrameFiles(run.out, plan.stems, plan.range, plan.digits, ".lwo", unlisted);
-  const FrameRange none{1, 0, 1};
-  for (std::string& f : StaleFrameFiles(run.out, {"preview"}, run.o.preview ? plan.range : none,
-                                        plan.digits, ".svg", unlisted))
+      StaleFrameFiles(run.out, plan.stems, written, plan.digits, ".lwo", unlisted);
+  for (std::string& f :
+       StaleFrameFiles(run.out, {"preview"}, run.o.preview ? written : std::vector<FrameRange>{},
+                       plan.digits, ".svg", unlisted))
     files.push_back(std::move(f));
   std::error_code ec;
   if (!run.o.preview && std::filesystem::is_regular_file(run.out + "/index.html", ec))
@@ -447,6 +457,42 @@ int StartModule(RenderRun& run) {
   if (Warn(o, surfaces)) return Fail(2, "--strict: stopped at the warnings above; nothing written");
   run.warnings.insert(run.warnings.end(), surfaces.begin(), surfaces.end());
   return 0;
+}
+
+// The out folder claimed for the run's files, beside other runs writing other frames of it
+// (frame_claim.h). A folder no claim can be made in is used all the same, with a note, as a
+// folder no lock can be made in. False when a run writes some of the same files there, has
+// the whole folder, or something not a lock stands at a lock's name.
+bool ClaimOutFolder(RenderRun& run, std::string& error) {
+  FrameClaim claim{run.plan.range, run.plan.stems, {}};
+  if (run.o.preview) {
+    claim.stems.push_back("preview");
+    claim.files.push_back("index.html");
+  }
+  const std::string& shown = run.o.out;
+  run.outClaim = std::make_unique<FolderClaim>(
+      run.out, FrameClaimSummary(claim), FormatFrameClaim(claim),
+      [&](const LiveClaim& theirs) { return FrameClaimClash(shown, claim, theirs); },
+      kLockPatience);
+  const FolderClaim& held = *run.outClaim;
+  using State = FolderClaim::State;
+  if (held.state() == State::InUse || held.state() == State::Clashes ||
+      held.state() == State::Foreign) {
+    error = held.message();
+    return false;
+  }
+  if (run.o.quiet) return true;
+  for (const std::string& note : held.notes())
+    std::fprintf(stderr, "thunderquill render: note: %s\n", note.c_str());
+  if (const std::size_t swept = held.swept())
+    std::fprintf(stderr,
+                 "thunderquill render: note: removed %zu temporary file%s that ended runs left "
+                 "in %s\n",
+                 swept, swept == 1 ? "" : "s", run.out.c_str());
+  if (held.state() == State::Unavailable)
+    std::fprintf(stderr, "thunderquill render: note: %s; runs sharing it are not kept apart\n",
+                 held.message().c_str());
+  return true;
 }
 
 // A file the run writes after its frames, checked before them so that a wrong path fails at
@@ -505,8 +551,7 @@ int Prepare(RenderRun& run) {
   if (const int code = CheckOutputs(run)) return code;
   std::string error;
   // The working folder is locked already when the frames go there.
-  if (!SameFolder(run.out, run.workFolder) && !LockFolder(run.out, run.o.quiet, run.outLock, error))
-    return Fail(1, error);
+  if (!SameFolder(run.out, run.workFolder) && !ClaimOutFolder(run, error)) return Fail(1, error);
   return 0;
 }
 

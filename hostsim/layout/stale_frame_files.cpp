@@ -9,14 +9,15 @@ namespace tqhost {
 
 std::vector<std::string> StaleFrameFiles(const std::string& folder,
                                          const std::vector<std::string>& stems,
-                                         const FrameRange& range, int digits, const char* extension,
-                                         std::string& error) {
+                                         const std::vector<FrameRange>& written, int digits,
+                                         const char* extension, std::string& error) {
   std::vector<std::string> stale;
   std::error_code failed;
   for (const FrameFile& file : ListFrameFiles(folder, stems, extension, failed)) {
-    const std::int64_t offset = std::int64_t(file.frame) - range.first;
-    const bool inRun = file.frame >= range.first && file.frame <= range.last && range.step > 0 &&
-                       offset % range.step == 0;
+    const bool inRun = std::any_of(written.begin(), written.end(), [&](const FrameRange& r) {
+      const std::int64_t offset = std::int64_t(file.frame) - r.first;
+      return file.frame >= r.first && file.frame <= r.last && r.step > 0 && offset % r.step == 0;
+    });
     if (!inRun || file.name != FrameFileName(stems[file.stem], file.frame, digits, extension))
       stale.push_back(file.name);
   }

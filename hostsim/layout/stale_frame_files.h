@@ -1,6 +1,7 @@
-// The frame files of a render's objects that an out folder already holds and this run will
-// not rewrite: files named as the run's objects' frames (frame_file_names.h) for frames
-// outside the run, or with another number of digits. Other files are never listed.
+// The frame files of a render's objects that an out folder already holds and no run of the
+// scene writes: files named as the run's objects' frames (frame_file_names.h) for frames on
+// none of the ranges given (the scene's and the run's), or with another number of digits;
+// frames of the scene that other slices write are not stale. Other files are never listed.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ namespace tqhost {
 // listed before the failure is still given).
 std::vector<std::string> StaleFrameFiles(const std::string& folder,
                                          const std::vector<std::string>& stems,
-                                         const FrameRange& range, int digits, const char* extension,
-                                         std::string& error);
+                                         const std::vector<FrameRange>& written, int digits,
+                                         const char* extension, std::string& error);
 
 }  // namespace tqhost

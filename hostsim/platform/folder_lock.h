@@ -1,7 +1,8 @@
 // FolderLock: keeps two thunderquill runs out of one folder. The lock is the file
 // kFolderLockName in the folder, holding the run's process id, held locked for the run and
-// removed when the run lets go. A run that finds the folder locked tries again for a short
-// while, then gives up with "FOLDER is in use by another thunderquill run (pid N)" (InUse).
+// removed when the run lets go. A run that finds the folder locked, or claimed in part by
+// runs that share it (folder_claim.h), tries again for a short while, then gives up with
+// "FOLDER is in use by another thunderquill run (pid N)" (InUse).
 //
 // Nothing that stands at the name is ever opened for writing, followed or truncated. A lock
 // file only ever appears there whole and already locked: POSIX writes it under a fresh
@@ -20,6 +21,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +35,11 @@ class FolderLock {
   enum class State { Held, InUse, Foreign, Unavailable };
 
   FolderLock(const std::string& folder, std::chrono::milliseconds patience);
+  // The lock file `name` in folder alone, whatever claims stand: the folder's lock taken as
+  // the gate through which claims are made, or a claim itself. The file holds the process id
+  // and, when text is not empty, '\n' and text.
+  FolderLock(const std::string& folder, const std::string& name, const std::string& text,
+             std::chrono::milliseconds patience);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -46,6 +53,10 @@ class FolderLock {
   std::int64_t stamp() const { return stamp_; }
 
  private:
+  void take(const std::string& folder, const std::string& name, const std::string& text,
+            std::chrono::milliseconds patience);
+  void letGo();
+
   State state_ = State::Unavailable;
   std::string message_;
   std::string note_;
@@ -54,9 +65,16 @@ class FolderLock {
   std::intptr_t handle_ = -1;
 };
 
-// The process id a lock file's bytes hold (1 to 10 digits), or empty when they are not a
-// lock file's.
+// The process id a lock file's bytes hold (1 to 10 digits, up to the end or a '\n'), or empty
+// when they are not a lock file's.
 std::string LockFileHolder(std::string_view bytes);
+
+// What stands at a lock file's path: Held by a run that still runs (bytes: its first `limit`
+// bytes), Ended (its run has ended: removed now, which only a holder of the folder's own lock
+// may do), Gone, or Foreign (why: what stands there instead). Never followed or written.
+enum class LockStanding { Held, Ended, Gone, Foreign };
+LockStanding ExamineLockFile(const std::string& path, std::size_t limit, std::string& bytes,
+                             std::string& why);
 // The words of a refusal and of a takeover, the same on every platform.
 std::string ForeignLockText(const std::string& path, const std::string& what);
 std::string StaleLockText(const std::string& path, const std::string& pid);

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "folder_lock.h"
@@ -66,8 +67,50 @@ std::string Unopenable(const std::string& path) {
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds patience) {
-  path_ = folder + "/" + kFolderLockName;
+LockStanding ExamineLockFile(const std::string& path, std::size_t limit, std::string& bytes,
+                             std::string& why) {
+  std::string holder;
+  // Opened unshared as a holder opens it: that fails while its run holds it.
+  const HANDLE standing = OpenStanding(path, holder, why);
+  if (standing != INVALID_HANDLE_VALUE) {
+    if (!why.empty()) {
+      CloseHandle(standing);
+      return LockStanding::Foreign;
+    }
+    // A lock file the system did not remove with its run (a crash of the system itself).
+    FILE_DISPOSITION_INFO remove{TRUE};
+    const bool removed =
+        SetFileInformationByHandle(standing, FileDispositionInfo, &remove, sizeof remove) != 0;
+    CloseHandle(standing);
+    return removed ? LockStanding::Ended : LockStanding::Gone;
+  }
+  const DWORD opened = GetLastError();
+  if (opened == ERROR_FILE_NOT_FOUND) return LockStanding::Gone;
+  if (opened != ERROR_SHARING_VIOLATION) {
+    why = Unopenable(path);
+    return why.empty() ? LockStanding::Gone : LockStanding::Foreign;  // empty: being let go of
+  }
+  const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, kNoFollow, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LockStanding::Gone;
+  LARGE_INTEGER size{};
+  bool read = GetFileSizeEx(h, &size) != 0;
+  bytes.assign(read ? std::min<std::size_t>(limit, std::size_t(size.QuadPart)) : 0, '\0');
+  std::size_t done = 0;
+  for (DWORD n = 1; read && n > 0 && done < bytes.size(); done += n)
+    read = ReadFile(h, bytes.data() + done,
+                    DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 20)), &n, nullptr) != 0;
+  CloseHandle(h);
+  bytes.resize(done);
+  if (!read) return LockStanding::Gone;
+  return LockStanding::Held;
+}
+
+void FolderLock::take(const std::string& folder, const std::string& name, const std::string& text,
+                      std::chrono::milliseconds patience) {
+  path_ = folder + "/" + name;
+  message_.clear();
   const auto giveUp = std::chrono::steady_clock::now() + patience;
   for (;;) {
     // Made only where nothing stands, opened without sharing writes, so a second run cannot
@@ -77,10 +120,12 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds pati
         path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
         CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | kNoFollow, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
-      const std::string pid = std::to_string(GetCurrentProcessId());
+      const std::string pid =
+          std::to_string(GetCurrentProcessId()) + (text.empty() ? "" : "\n" + text);
       DWORD written = 0;
       FILETIME stamp{};
-      if (!WriteFile(h, pid.data(), DWORD(pid.size()), &written, nullptr) || !FlushFileBuffers(h) ||
+      if (!WriteFile(h, pid.data(), DWORD(pid.size()), &written, nullptr) ||
+          written != DWORD(pid.size()) || !FlushFileBuffers(h) ||
           !GetFileTime(h, nullptr, nullptr, &stamp)) {
         message_ = "cannot lock " + folder + ": " + LastErrorText();
         CloseHandle(h);
@@ -140,8 +185,11 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds pati
   }
 }
 
-FolderLock::~FolderLock() {
-  if (state_ == State::Held) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+void FolderLock::letGo() {
+  if (state_ != State::Held) return;
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  state_ = State::Unavailable;
+  handle_ = -1;
 }
 
 }  // namespace tqhost

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "file_io.h"
+#include "folder_claim.h"
 #include "folder_lock.h"
 #include "iff_bytes.h"
 #include "lwob_file.h"
@@ -636,17 +637,21 @@ TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
       (std::vector<std::string>{"Cloud.09998.lwo", "Cloud.09999.lwo", "Cloud.10000.lwo",
                                 "Cloud.10001.lwo", "index.html", "preview.09998.svg",
                                 "preview.09999.svg", "preview.10000.svg", "preview.10001.svg"}));
-  // Files of others stay out of it.
+  // Files of others stay out of it, and so do the scene's frames that other slices write:
+  // only a frame the scene no longer has is stale.
   Write(folder.file("render/notes.txt"), "mine");
   Write(folder.file("render/Rain.0001.lwo"), "another scene's");
+  Write(folder.file("s.scene"),
+        "ThunderquillScene 1\nFirstFrame 9999\nLastFrame 10001\n"
+        "Object Cloud\n  Plugin ObjReplacementHandler Thunderquill\n  EndPlugin\n");
 
   const CommandRun slice = Render("s.scene --frames 9999-10000", folder.path());
   EXPECT_EQ(slice.status, 0) << slice.output;
   // Without --preview, the earlier pictures and page are stale too.
-  EXPECT_NE(slice.output.find("render: warning: 7 files of an earlier run (these objects' frames, "
+  EXPECT_NE(slice.output.find("render: warning: 6 files of an earlier run (these objects' frames, "
                               "its preview pictures and page) will stay beside this run's, not "
-                              "rewritten: Cloud.09998.lwo, Cloud.10001.lwo, index.html, "
-                              "preview.09998.svg, preview.09999.svg and 2 more (--clean removes "
+                              "rewritten: Cloud.09998.lwo, index.html, preview.09998.svg, "
+                              "preview.09999.svg, preview.10000.svg and 1 more (--clean removes "
                               "them first)"),
             std::string::npos)
       << slice.output;
@@ -658,13 +663,14 @@ TEST(RenderCommand, FrameFilesShareOneWidthAndEarlierOnesAreNamedOrCleaned) {
   const CommandRun clean = Render("s.scene --frames 9999-10000 --preview --clean", folder.path());
   EXPECT_EQ(clean.status, 0) << clean.output;
   EXPECT_EQ(clean.output.find("warning"), std::string::npos) << clean.output;
-  EXPECT_NE(clean.output.find("--clean removed 4 files of an earlier run from render"),
+  EXPECT_NE(clean.output.find("--clean removed 2 files of an earlier run from render"),
             std::string::npos)
       << clean.output;
   EXPECT_EQ(
       Listing(folder.file("render")),
-      (std::vector<std::string>{"Cloud.09999.lwo", "Cloud.10000.lwo", "Rain.0001.lwo", "index.html",
-                                "notes.txt", "preview.09999.svg", "preview.10000.svg"}));
+      (std::vector<std::string>{"Cloud.09999.lwo", "Cloud.10000.lwo", "Cloud.10001.lwo",
+                                "Rain.0001.lwo", "index.html", "notes.txt", "preview.09999.svg",
+                                "preview.10000.svg", "preview.10001.svg"}));
 }
 
 // The pictures and page of an earlier --preview are the run's outputs too: a render that
@@ -673,12 +679,10 @@ TEST(RenderCommand, AnEarlierPreviewIsNamedAndCleanedLikeFrameFiles) {
   TempFolder folder;
   Write(folder.file("s.scene"), kScene);
   ASSERT_EQ(Render("s.scene --out out --preview", folder.path()).status, 0);
+  // A slice of the same options leaves the other slices' frames and pictures alone.
   const CommandRun slice = Render("s.scene --out out --preview --frames 3-5", folder.path());
   EXPECT_EQ(slice.status, 0) << slice.output;
-  EXPECT_NE(slice.output.find("2 files of an earlier run"), std::string::npos) << slice.output;
-  EXPECT_NE(slice.output.find("Storm_Cloud_1.0001.lwo, preview.0001.svg (--clean"),
-            std::string::npos)
-      << slice.output;
+  EXPECT_EQ(slice.output.find("earlier run"), std::string::npos) << slice.output;
   const CommandRun plain = Render("s.scene --out out", folder.path());
   EXPECT_EQ(plain.status, 0) << plain.output;
   EXPECT_NE(plain.output.find("warning: 4 files of an earlier run"), std::string::npos)
@@ -934,6 +938,59 @@ TEST(RenderCommand, TheTemporariesOfEndedRunsAreSweptFromTheLockedFolders) {
   EXPECT_TRUE(fs::exists(folder.file(ended)));  // not a folder the run locks
   for (const char* in : {"work/", "o/", ""})
     EXPECT_TRUE(fs::exists(folder.file(in + std::string(live))));
+}
+
+// Slices rendered at once share one output folder when their frames do not overlap, as a
+// farm collects them; one whose frames another run is writing is refused with that run's
+// frames and pid, and writes nothing.
+TEST(RenderCommand, SlicesShareAnOutputFolderAndOverlappingOnesAreRefused) {
+  TempFolder folder;
+  Write(folder.file("s.scene"), kLongScene);
+  ASSERT_EQ(Render("s.scene --out whole --quiet", folder.path()).status, 0);
+  fs::create_directory(folder.file("shared"));
+  {
+    // Another run writing frames 51 to 100 of the scene's object.
+    const tqhost::FolderClaim other(
+        folder.file("shared"), "writing frames 51-100", "frames 51 100 1\nstem cloud\n",
+        [](const tqhost::LiveClaim&) { return std::string(); }, std::chrono::milliseconds(0));
+    ASSERT_EQ(other.state(), tqhost::FolderClaim::State::Held) << other.message();
+    const CommandRun overlap =
+        Render("s.scene --frames 90-120 --out shared --workdir w0", folder.path());
+    EXPECT_EQ(overlap.status, 1) << overlap.output;
+    EXPECT_NE(overlap.output.find("cannot write frames 90-120 into shared: thunderquill run pid " +
+                                  std::to_string(getpid()) +
+                                  " (writing frames 51-100) writes frame 90 of Cloud there too"),
+              std::string::npos)
+        << overlap.output;
+    EXPECT_EQ(Listing(folder.file("shared")).size(), 1u);  // the other run's claim alone
+    const CommandRun apart =
+        Render("s.scene --frames 101-200 --out shared --workdir w0 --quiet", folder.path());
+    EXPECT_EQ(apart.status, 0) << apart.output;
+  }
+  // Four slices at once, each with a working folder of its own.
+  std::vector<CommandRun> runs(4);
+  std::vector<std::thread> slices;
+  for (int i = 0; i < 4; ++i)
+    slices.emplace_back([&, i] {
+      const std::string frames = std::to_string(1 + 50 * i) + "-" + std::to_string(50 * (i + 1));
+      runs[i] =
+          Render("s.scene --frames " + frames + " --out shared --workdir w" + std::to_string(i + 1),
+                 folder.path());
+    });
+  for (std::thread& slice : slices) slice.join();
+  for (const CommandRun& run : runs) {
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+  }
+  const std::vector<std::string> names = Listing(folder.file("whole"));
+  ASSERT_EQ(names.size(), 200u);
+  EXPECT_EQ(Listing(folder.file("shared")), names);
+  for (const std::string& name : names) {
+    std::string whole, shared;
+    ASSERT_TRUE(tq::ReadWholeFile(folder.file("whole/" + name), whole, 64u << 20));
+    ASSERT_TRUE(tq::ReadWholeFile(folder.file("shared/" + name), shared, 64u << 20));
+    EXPECT_EQ(whole, shared) << name;
+  }
 }
 
 TEST(RenderCommand, TwoRunsOnOneFolderNeverTearEachOthersFiles) {

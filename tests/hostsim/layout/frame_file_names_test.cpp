@@ -98,14 +98,15 @@ TEST(StaleFrameFiles, ListsTheObjectsFramesThisRunWillNotRewrite) {
     ASSERT_TRUE(tq::ReplaceFile(folder.file(name), "x", tq::FileMode::Binary));
   std::string error;
   // Frames 1, 3 and 5 of Cloud and Rain, four digits.
-  EXPECT_EQ(tqhost::StaleFrameFiles(folder.path(), {"Cloud", "Rain"}, {1, 5, 2}, 4, ".lwo", error),
-            (std::vector<std::string>{"Cloud.00003.lwo", "Cloud.0004.lwo", "Cloud.0006.lwo",
-                                      "Rain.0009.lwo"}));
-  EXPECT_TRUE(
-      tqhost::StaleFrameFiles(folder.file("none"), {"Cloud"}, {1, 5, 2}, 4, ".lwo", error).empty());
+  EXPECT_EQ(
+      tqhost::StaleFrameFiles(folder.path(), {"Cloud", "Rain"}, {{1, 5, 2}}, 4, ".lwo", error),
+      (std::vector<std::string>{"Cloud.00003.lwo", "Cloud.0004.lwo", "Cloud.0006.lwo",
+                                "Rain.0009.lwo"}));
+  EXPECT_TRUE(tqhost::StaleFrameFiles(folder.file("none"), {"Cloud"}, {{1, 5, 2}}, 4, ".lwo", error)
+                  .empty());
   EXPECT_EQ(error, "");  // a missing folder holds nothing stale, and is no failure
   // Something that is not a folder cannot be looked through: said, with the reason.
-  tqhost::StaleFrameFiles(folder.file("notes.txt"), {"Cloud"}, {1, 5, 2}, 4, ".lwo", error);
+  tqhost::StaleFrameFiles(folder.file("notes.txt"), {"Cloud"}, {{1, 5, 2}}, 4, ".lwo", error);
   EXPECT_NE(error.find("notes.txt: "), std::string::npos) << error;
 }
 
