@@ -78,6 +78,7 @@ LockStanding ExamineLockFile(const std::string& path, std::size_t limit, std::st
       return LockStanding::Foreign;
     }
     // A lock file the system did not remove with its run (a crash of the system itself).
+    bytes = holder;
     FILE_DISPOSITION_INFO remove{TRUE};
     const bool removed =
         SetFileInformationByHandle(standing, FileDispositionInfo, &remove, sizeof remove) != 0;
