@@ -20,12 +20,6 @@ namespace tqhost {
 
 namespace {
 
-#ifdef _WIN32
-constexpr bool kWindowsPaths = true;
-#else
-constexpr bool kWindowsPaths = false;
-#endif
-
 std::string ItemName(const Scene& scene, LWItemID item) {
   if (const SceneItem* found = scene.find(item)) return found->name;
   char hex[16];
@@ -64,11 +58,9 @@ std::string FileProblem(const std::string& path) {
 std::string LookedFor(const std::string& name, const std::string& workShown) {
   if (workShown.empty() || std::filesystem::path(name).has_root_path()) return "";
   const std::string path = (std::filesystem::path(workShown) / name).generic_string();
-  return NameLeavesFolder(name, kWindowsPaths)
-             ? " (looked for at " + path +
-                   ": a name leading out of the working folder is "
-                   "not copied into it)"
-             : " (looked for at " + path + ")";
+  if (!NameLeavesFolder(name)) return " (looked for at " + path + ")";
+  return " (looked for at " + path +
+         ": a name leading out of the working folder is not copied into it)";
 }
 
 }  // namespace

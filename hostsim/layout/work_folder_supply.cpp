@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef _WIN32
-constexpr bool kWindowsPaths = true;
-#else
-constexpr bool kWindowsPaths = false;
-#endif
-
 // The module's bound on default.tgt (its settings reader, which the host cannot include).
 constexpr std::size_t kMaxTargetSettingsBytes = 64u << 10;
 
@@ -74,7 +68,7 @@ std::string WayProblem(const std::string& work, const std::string& name,
 // One file that the working folder has, compared with its source; or planned for copying.
 void PlanFile(const ReadName& file, const SupplyFolders& folders, WorkFolderSupply& out) {
   SuppliedFile source;
-  if (NameLeavesFolder(file.name, kWindowsPaths) || !FindSource(file.name, folders, source)) return;
+  if (NameLeavesFolder(file.name) || !FindSource(file.name, folders, source)) return;
   const std::string here = Shown(folders.workShown, file.name);
   const std::string there = Shown(source.shown, file.name);
   std::error_code ec;
