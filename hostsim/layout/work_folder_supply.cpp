@@ -74,9 +74,9 @@ void PlanFile(const ReadName& file, const SupplyFolders& folders, WorkFolderSupp
   std::error_code ec;
   const fs::file_type type = fs::symlink_status(fs::path(folders.work) / file.name, ec).type();
   if (type != fs::file_type::not_found) {
+    // Read as the module reads it, through a link too; only regular files are read at all.
     std::string mine, theirs;
-    if (type == fs::file_type::regular &&
-        tq::ReadWholeFile((fs::path(folders.work) / file.name).string(), mine, file.bound) &&
+    if (tq::ReadWholeFile((fs::path(folders.work) / file.name).string(), mine, file.bound) &&
         tq::ReadWholeFile(source.from, theirs, file.bound) && mine != theirs)
       out.warnings.push_back(
           {here, 0, "differs from " + there + ": the module reads the working folder's"});

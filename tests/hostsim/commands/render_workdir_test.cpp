@@ -242,7 +242,17 @@ TEST(RenderWorkdir, ALinkInTheFolderIsNeitherFollowedNorReplaced) {
   EXPECT_TRUE(fs::is_symlink(top.file("work/examples")));
   EXPECT_FALSE(fs::exists(top.file("elsewhere.tgt")));
   EXPECT_FALSE(fs::exists(top.file("outside")));
-  // --strict stops at that warning.
+  // A link to a file is read through for the comparison, as the module reads it.
+  Write(top.file("other.tgt"), "other settings\n");
+  fs::remove(top.file("work/default.tgt"));
+  fs::create_symlink(top.file("other.tgt"), top.file("work/default.tgt"));
+  const ProgramRun linked = Render({"examples/storm.scene", "--workdir", "work"}, top.path());
+  EXPECT_TRUE(Has(linked.output,
+                  "work/default.tgt: warning: differs from ./default.tgt: the module reads the "
+                  "working folder's"))
+      << linked.output;
+  EXPECT_TRUE(fs::is_symlink(top.file("work/default.tgt")));
+  // --strict stops at these warnings.
   const ProgramRun strict =
       Render({"examples/storm.scene", "--workdir", "work", "--strict"}, top.path());
   EXPECT_EQ(strict.status, 2) << strict.output;
