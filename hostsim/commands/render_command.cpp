@@ -39,6 +39,7 @@
 #include "stale_frame_files.h"
 #include "strike_report_file.h"
 #include "surface_checks.h"
+#include "work_folder_supply.h"
 #include "working_directory.h"
 
 namespace tqhost {
@@ -162,7 +163,11 @@ std::vector<OptionRow> OptionTable(RenderOptions& o, std::string& view) {
        "the host's current directory while the module runs (default: the\n"
        "current one): the module reads default.tqo, default.tgt and the\n"
        "targets' surface files there, writes its object files there, and\n"
-       "writes default.tqo back when it shuts down"},
+       "writes default.tqo back when it shuts down. Each of those files\n"
+       "that DIR lacks is first copied in from the current folder, else\n"
+       "from the scene's (never linked, never over anything, never a\n"
+       "name that is absolute or has a '..' part), and named in a note;\n"
+       "one that DIR holds with other bytes is named in a warning"},
       {"--save-scene", "FILE", &o.saveScene,
        "after rendering, save the scene with the blocks the module saves"},
       {"--report", "FILE", &o.report,
@@ -181,7 +186,8 @@ std::vector<OptionRow> OptionTable(RenderOptions& o, std::string& view) {
        "(docs/file-formats.md)"},
       {"--strict", "", &o.strict,
        "any warning stops the run with status 2 before anything is written\n"
-       "(the module only reads and writes back its default.tqo)"},
+       "(the module only reads and writes back its default.tqo, and the\n"
+       "copies --workdir made stay)"},
       {"--quiet", "", &o.quiet,
        "print nothing but errors: no warnings, notes, progress or summary"},
       {"--verbose", "", &o.verbose, "explain each kind of note at length, once"},
@@ -318,6 +324,8 @@ struct RenderRun {
   std::string out, saveScene, report, gltf;
   std::optional<ScopedWorkingDirectory> folder;
   std::string workFolder;
+  SupplyFolders supplyFolders;  // where the command started, the scene's folder
+  bool ownWorkFolder = false;   // --workdir names a folder the command did not start in
   std::int64_t runStart = 0;
   std::unique_ptr<FolderLock> workLock;
   std::unique_ptr<FolderClaim> outClaim;
@@ -390,6 +398,10 @@ int EnterWorkFolder(RenderRun& run) {
   run.saveScene = o.saveScene.empty() ? "" : AbsolutePath(o.saveScene);
   run.report = o.report.empty() ? "" : AbsolutePath(o.report);
   run.gltf = o.gltf.empty() ? "" : AbsolutePath(o.gltf);
+  run.supplyFolders.start = CurrentDirectory();
+  run.supplyFolders.scene = std::filesystem::path(AbsolutePath(o.scene)).parent_path().string();
+  const std::string sceneFolder = std::filesystem::path(o.scene).parent_path().generic_string();
+  run.supplyFolders.sceneShown = sceneFolder.empty() ? "." : sceneFolder;
   run.folder.emplace(o.workdir);
   if (!run.folder->ok()) return Fail(1, run.folder->error());
   // The module writes its object files where it runs; it cannot say that it failed to.
@@ -409,6 +421,27 @@ int EnterWorkFolder(RenderRun& run) {
   run.runStart = run.workLock->state() == FolderLock::State::Held
                      ? std::min(clockStart, run.workLock->stamp())
                      : clockStart;
+  return 0;
+}
+
+// --workdir naming a folder of its own: the files the module reads there copied in, where it
+// has none, from where a run without --workdir reads them (work_folder_supply.h). Its
+// warnings stop a --strict run before anything is copied.
+int FillWorkFolder(RenderRun& run) {
+  const RenderOptions& o = run.o;
+  SupplyFolders& folders = run.supplyFolders;
+  run.ownWorkFolder = !o.workdir.empty() && !SameFolder(run.workFolder, folders.start);
+  if (!run.ownWorkFolder) return 0;
+  folders.work = run.workFolder;
+  folders.workShown = o.workdir;
+  const WorkFolderSupply supply = PlanWorkFolderSupply(run.scene, folders);
+  if (Warn(o, supply.warnings))
+    return Fail(2, "--strict: stopped at the warnings above; nothing written");
+  run.warnings.insert(run.warnings.end(), supply.warnings.begin(), supply.warnings.end());
+  std::string error;
+  if (!SupplyWorkFolder(supply, folders, error)) return Fail(1, error);
+  if (const std::string note = SupplyNote(supply, folders); !note.empty() && !o.quiet)
+    std::fprintf(stderr, "thunderquill render: note: %s\n", note.c_str());
   return 0;
 }
 
@@ -445,7 +478,8 @@ int StartModule(RenderRun& run) {
                               "the module's targets wear surface files it cannot read; nothing "
                               "rendered"))
     return code;
-  HostWarnings surfaces = CheckSurfaces(run.scene, o.scene, run.blocks.objects, run.plan.blocks);
+  HostWarnings surfaces = CheckSurfaces(run.scene, o.scene, run.blocks.objects, run.plan.blocks,
+                                        run.ownWorkFolder ? o.workdir : "");
   if (!o.clean) {
     std::string unlisted;
     if (const std::vector<std::string> files = StaleFiles(run, unlisted); !files.empty())
@@ -547,6 +581,7 @@ int CheckOutputs(const RenderRun& run) {
 int Prepare(RenderRun& run) {
   if (const int code = CheckNamedFiles(run)) return code;
   if (const int code = EnterWorkFolder(run)) return code;
+  if (const int code = FillWorkFolder(run)) return code;
   if (const int code = StartModule(run)) return code;
   if (const int code = CheckOutputs(run)) return code;
   std::string error;

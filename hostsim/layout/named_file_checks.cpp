@@ -51,16 +51,8 @@ std::string SpecialFileKind(const std::string& path) {
   }
 }
 
-HostWarnings CheckNamedFileKinds(const Scene& scene, const std::string& file,
-                                 const std::string& workFolder) {
-  HostWarnings out;
-  for (const char* own : {"default.tqo", "default.tgt"}) {
-    const std::string path = InFolder(workFolder, own);
-    if (const std::string kind = SpecialFileKind(path); !kind.empty())
-      out.push_back({path, 0,
-                     std::string("the module's ") + own + " is " + kind +
-                         ", not a file: the module would wait on it or read nothing sound"});
-  }
+std::vector<NamedSurface> SceneSurfaceNames(const Scene& scene) {
+  std::vector<NamedSurface> out;
   const std::size_t limit = FindBlockKey("Surface")->textLimit;
   for (const SceneItem& item : scene.items(LW_ITEM_OBJECT)) {
     std::string key;
@@ -71,9 +63,24 @@ HostWarnings CheckNamedFileKinds(const Scene& scene, const std::string& file,
       if (key != "Surface") continue;
       const std::string_view value = TrimTrailing(scanner.restOfLine().substr(0, limit));
       const int line = i < item.handlerBlockLines.size() ? item.handlerBlockLines[i] : 0;
-      if (!value.empty()) CheckSurface(std::string(value), workFolder, file, line, "", out);
+      if (!value.empty()) out.push_back({std::string(value), line});
     }
   }
+  return out;
+}
+
+HostWarnings CheckNamedFileKinds(const Scene& scene, const std::string& file,
+                                 const std::string& workFolder) {
+  HostWarnings out;
+  for (const char* own : {"default.tqo", "default.tgt"}) {
+    const std::string path = InFolder(workFolder, own);
+    if (const std::string kind = SpecialFileKind(path); !kind.empty())
+      out.push_back({path, 0,
+                     std::string("the module's ") + own + " is " + kind +
+                         ", not a file: the module would wait on it or read nothing sound"});
+  }
+  for (const NamedSurface& surface : SceneSurfaceNames(scene))
+    CheckSurface(surface.name, workFolder, file, surface.line, "", out);
   return out;
 }
 

@@ -17,6 +17,17 @@ namespace tqhost {
 // Links are followed.
 std::string SpecialFileKind(const std::string& path);
 
+// A surface file a block names, as the module reads it: the value of a Surface line cut to
+// its 127 characters, trailing blanks dropped; line is the scene's line (0 when unknown).
+struct NamedSurface {
+  std::string name;
+  int line = 0;
+};
+
+// Every Surface line with a value in the carrying objects' blocks, in scene order, up to
+// each block's End.
+std::vector<NamedSurface> SceneSurfaceNames(const Scene& scene);
+
 // Before the module starts: each Surface line of the blocks with a value (as the module reads
 // it, cut to its 127 characters), at its line, and default.tqo and default.tgt of workFolder,
 // where the module takes them all from. file appears in the findings only.

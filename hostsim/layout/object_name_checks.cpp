@@ -112,6 +112,10 @@ bool NameLeavesFolder(std::string_view name, bool windowsPaths) {
   return false;
 }
 
+bool NameLeavesFolder(std::string_view name) {
+  return NameLeavesFolder(name, kWindowsPaths);
+}
+
 HostWarnings CheckObjectFileNames(const Scene& scene, const std::string& file,
                                   const RunFiles& run) {
   HostWarnings out;

@@ -29,6 +29,8 @@ struct RunFiles {
 // Whether name, taken from the working folder, leaves it: absolute or with a ".." part; with
 // windowsPaths also with a drive ("C:x", "C:\x") or with '\' as a separator.
 bool NameLeavesFolder(std::string_view name, bool windowsPaths);
+// The same with this platform's paths.
+bool NameLeavesFolder(std::string_view name);
 
 // One finding per carrying object whose Name (the one the module keeps: the last with a
 // value before End, cut to its 19 characters) leaves the working folder or names one of

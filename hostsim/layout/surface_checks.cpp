@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "iff_chunk_reader.h"
 #include "name_list.h"
 #include "named_file_checks.h"
+#include "object_name_checks.h"
 #include "saved_targets.h"
 #include "surface_bounds.h"
 
@@ -51,6 +53,16 @@ std::string FileProblem(const std::string& path) {
   return "";
 }
 
+// Where the module looks for a relative name when the working folder is not the one the
+// command started in, and why such a name that leaves it was not copied into it.
+std::string LookedFor(const std::string& name, const std::string& workShown) {
+  if (workShown.empty() || std::filesystem::path(name).has_root_path()) return "";
+  const std::string path = (std::filesystem::path(workShown) / name).generic_string();
+  if (!NameLeavesFolder(name)) return " (looked for at " + path + ")";
+  return " (looked for at " + path +
+         ": a name leading out of the working folder is not copied into it)";
+}
+
 }  // namespace
 
 std::string SurfaceFileProblem(const std::string& path) {
@@ -71,7 +83,8 @@ std::string SurfaceFileProblem(const std::string& path) {
 
 HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
                            const std::vector<BlockTargets>& objects,
-                           const std::vector<std::vector<std::string>>& loaded) {
+                           const std::vector<std::vector<std::string>>& loaded,
+                           const std::string& workShown) {
   HostWarnings out;
   std::vector<std::vector<SavedTarget>> targets;
   bool anySurface = false;
@@ -103,9 +116,9 @@ HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
       const int line = surfaceLine ? surfaceLine : mapped ? lines.targetLines[n] : pluginLine;
       out.push_back({file, line,
                      "surface file '" + t.surface + "'" +
-                         (surfaceLine ? "" : " (from default.tgt)") + " " + found->second +
-                         ": the bolts to " + name +
-                         " wear the surface 'Default' without a description"});
+                         (surfaceLine ? "" : " (from default.tgt)") +
+                         LookedFor(t.surface, workShown) + " " + found->second + ": the bolts to " +
+                         name + " wear the surface 'Default' without a description"});
     }
     if (anySurface && !bare.empty())
       out.push_back(

@@ -15,10 +15,13 @@
 
 namespace tqhost {
 
-// loaded[i] is the block the module saves for objects[i] right after loading.
+// loaded[i] is the block the module saves for objects[i] right after loading. workShown is
+// the working folder as the user named it when it is not the folder the command started in
+// (else ""): a relative name is then also given as the path the module looks for, from there.
 HostWarnings CheckSurfaces(const Scene& scene, const std::string& file,
                            const std::vector<BlockTargets>& objects,
-                           const std::vector<std::vector<std::string>>& loaded);
+                           const std::vector<std::vector<std::string>>& loaded,
+                           const std::string& workShown = "");
 
 // Why the module would find no surface in the file, or "" when it has a complete "SURF"
 // chunk within the surface bounds (core/surface_bounds.h). The chunks are those the module's

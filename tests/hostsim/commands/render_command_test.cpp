@@ -163,7 +163,8 @@ TEST(RenderCommand, WarnsOfWhatTheModuleIgnoresAndStrictWritesNothing) {
   const std::string scenePart =
       "s.scene:7: warning: unknown key 'Branchs': the module ignores "
       "the line (did you mean 'Branches'?)";
-  const std::string loadedPart = "s.scene:8: warning: surface file 'gone.srf' cannot be read";
+  const std::string loadedPart =
+      "s.scene:8: warning: surface file 'gone.srf' (looked for at work/gone.srf) cannot be read";
   const struct {
     std::string block;  // replaces "    Branchs 4"
     std::string args;
