@@ -27,7 +27,10 @@ namespace fs = std::filesystem;
 ProgramRun Render(const std::vector<std::string>& args, const std::string& folder) {
   std::vector<std::string> words = {"render"};
   words.insert(words.end(), args.begin(), args.end());
-  return RunProgram(TQ_THUNDERQUILL, words, folder);
+  ProgramRun run = RunProgram(TQ_THUNDERQUILL, words, folder);
+  // Windows ends the program's lines with "\r\n".
+  std::erase(run.output, '\r');
+  return run;
 }
 
 void Write(const std::string& path, const std::string& bytes) {
