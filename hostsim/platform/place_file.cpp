@@ -44,7 +44,7 @@ Placement PlaceFile(const std::string& from, const std::string& to, std::string_
     std::error_code same;
     if (fs::equivalent(from, to, same)) return Placement::Linked;
   }
-  // One name per output file: the output folder's lock keeps other runs away from it.
+  // One name per output file: the output folder's claims keep other runs off its frames.
   const std::string temp = to + kPlaceSuffix;
   std::error_code ec;
   fs::create_hard_link(from, temp, ec);
