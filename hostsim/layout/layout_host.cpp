@@ -27,10 +27,12 @@ LWItemID ItemFirst(int32_t kind, LWItemID /*parent*/) {
   });
 }
 
+// The step of the walk every evaluation makes over every item: kept to the scene's own step.
 LWItemID ItemNext(LWItemID id) {
   return Guarded(LW_NULL_ITEM, [&] {
-    const Scene* scene = ActiveScene();
-    return scene ? scene->nextId(id) : LW_NULL_ITEM;
+    if (!gActiveHost) [[unlikely]]
+      return LW_NULL_ITEM;
+    return gActiveHost->scene().nextId(id);
   });
 }
 

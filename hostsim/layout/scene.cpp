@@ -48,6 +48,7 @@ bool Scene::addItem(int kind, const std::string& name, LWItemID& id) {
   std::vector<LWItemID>& following = following_[kind];
   following.resize(std::size_t(issued_[kind]) + 1, LW_NULL_ITEM);
   if (ids_[kind].size() > 1) following[ids_[kind][ids_[kind].size() - 2] & kItemsPerKind] = id;
+  if (issued_[kind] == ids_[kind].size()) denseSteps_[id >> 28] = issued_[kind] - 1;
   return true;
 }
 
@@ -100,7 +101,7 @@ bool Scene::remove(LWItemID id) {
   const auto at = index_.find(id);
   if (at == index_.end()) return false;
   const int kind = KindOf(id);
-  dense_[kind] = false;
+  denseSteps_[id >> 28] = 0;
   kinds_[kind].erase(kinds_[kind].begin() + std::ptrdiff_t(at->second));
   ids_[kind].erase(ids_[kind].begin() + std::ptrdiff_t(at->second));
   index_.erase(at);

@@ -74,14 +74,15 @@ class Scene {
   const SceneItem* first(int kind) const;
   const SceneItem* next(LWItemID id) const;
   // The identifier of the next item of the same kind, or LW_NULL_ITEM: the walk the module
-  // makes on every evaluation, one index into a table by the identifier's number. Inline:
-  // the host's enumeration entry is this and nothing more.
+  // makes on every evaluation. Inline: the host's enumeration entry is this and nothing more.
   LWItemID nextId(LWItemID id) const {
+    const std::uint32_t number = id & kItemsPerKind;
+    // Without gaps the next is the next number: one compare that falls through, and no load
+    // the next step waits on (a table load would be a latency on every step).
+    if (number - 1u < denseSteps_[id >> 28]) [[likely]]
+      return id + 1;
     const std::uint32_t kind = (id >> 28) - 1u;
     if (kind >= std::uint32_t(kItemKinds)) return LW_NULL_ITEM;
-    const std::uint32_t number = id & kItemsPerKind;
-    // Without gaps the next is the next number: no load waits on the one before.
-    if (dense_[kind]) return number != 0 && number < issued_[kind] ? id + 1 : LW_NULL_ITEM;
     const std::vector<LWItemID>& following = following_[kind];
     return number < following.size() ? following[number] : LW_NULL_ITEM;
   }
@@ -104,8 +105,10 @@ class Scene {
   // following_[kind][n]: the identifier after the item of that kind whose number is n (the
   // identifier's low 28 bits), LW_NULL_ITEM after the last and for numbers of no item.
   std::vector<LWItemID> following_[kItemKinds];
-  // dense_[kind]: the kind's items are numbered 1 to issued_[kind], none removed.
-  bool dense_[kItemKinds] = {true, true, true, true};
+  // denseSteps_[id >> 28]: for a kind whose items are numbered 1 to issued_ with none removed,
+  // the numbers whose next is the next number (issued_ - 1), else 0; one entry for each value
+  // of an identifier's top four bits, so that any identifier indexes it unchecked.
+  std::uint32_t denseSteps_[16] = {};
   // Where the item next() returned last stands: a walk asks for the one after it, once per
   // item on every evaluation of every carrier, and then needs no lookup. Checked before use.
   mutable std::size_t walked_ = 0;

@@ -300,6 +300,13 @@ TEST(SceneFile, NextIdWalksEachKindInOrderThroughRemovalsAndAdditions) {
   EXPECT_EQ(walk(LW_ITEM_OBJECT), (std::vector<std::string>{"A", "B", "C", "D"}));
   const LWItemID b = s.findByName("B")->id;
   const LWItemID d = s.findByName("D")->id;
+  // Before any removal every kind is numbered without gaps: its last item, numbers past it
+  // or before its first, a kind with no items and top bits of no kind end the walk all the
+  // same.
+  for (const LWItemID none :
+       {d, d + 1, tqhost::KindBase(LW_ITEM_OBJECT), tqhost::KindBase(LW_ITEM_LIGHT) + 2,
+        tqhost::KindBase(LW_ITEM_CAMERA) + 1, LWItemID(0x50000001), LWItemID(0xF0000002)})
+    EXPECT_EQ(s.nextId(none), LW_NULL_ITEM) << std::hex << none;
   ASSERT_TRUE(s.remove(b));
   ASSERT_TRUE(s.remove(d));
   LWItemID e = 0;
