@@ -322,7 +322,9 @@ void BM_FileCallsVsFloor(benchmark::State& state) {
           tq::ReplaceFile(work, e.bytes, tq::FileMode::Binary, tq::Flush::NotNow);
           benchmark::DoNotOptimize(
               tqhost::ReadFileWithStatus(work, bytes, tqhost::kMaxObjectFileBytes, why));
-          benchmark::DoNotOptimize(tqhost::PlaceFile(work, out, bytes, why));
+          // As the render does: moved out, but for the last frame's.
+          const auto source = f < kRenderFrames ? tqhost::Source::Move : tqhost::Source::Keep;
+          benchmark::DoNotOptimize(tqhost::PlaceFile(work, out, bytes, why, source));
         }
       },
       [&] {

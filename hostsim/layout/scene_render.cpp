@@ -58,8 +58,15 @@ class FreshFiles {
   // and the status are read through one handle, so they are of one file.
   bool read(const std::string& path, std::string& bytes, std::string& why) {
     const std::optional<FileStatus> now = ReadFileWithStatus(path, bytes, kMaxObjectFileBytes, why);
-    if (!now) return false;
     const auto seen = seen_.find(path);
+    std::error_code ec;
+    // The earlier frame's file was moved into the output folder: nothing at the name now
+    // means the module wrote nothing there since.
+    if (!now && seen != seen_.end() && !std::filesystem::exists(path, ec) && !ec)
+      why = std::string(kNotWritten) +
+            " (nothing stands there since the earlier frame's file "
+            "was taken)";
+    if (!now) return false;
     if (seen != seen_.end() && seen->second.sameFileAs(*now)) {
       why = std::string(kNotWritten) + " (it still holds an earlier frame's object)";
       return false;
@@ -175,7 +182,9 @@ RenderResult RenderFrames(LayoutSession& session, const RenderPlan& plan,
       result.bolts += census.bolts;
       result.points += census.points;
       const std::string out = outFolder + "/" + FrameFileName(stems[k], frame, plan.digits, ".lwo");
-      if (PlaceFile(*file, out, bytes, why) == Placement::Failed) {
+      // The module writes its file anew every frame: all but the last frame's can be moved.
+      const Source source = n + 1 < total ? Source::Move : Source::Keep;
+      if (PlaceFile(*file, out, bytes, why, source) == Placement::Failed) {
         result.problems.push_back(where() + ": cannot write " + out + ": " + why);
         continue;
       }

@@ -32,7 +32,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 Placement PlaceFile(const std::string& from, const std::string& to, std::string_view bytes,
-                    std::string& why) {
+                    std::string& why, Source source) {
   namespace fs = std::filesystem;
   // Already there under that name: a rename onto the same file would leave the link behind.
   // from is a file just renamed into place, so no other name links to it yet: only a name
@@ -44,6 +44,8 @@ Placement PlaceFile(const std::string& from, const std::string& to, std::string_
     std::error_code same;
     if (fs::equivalent(from, to, same)) return Placement::Linked;
   }
+  std::error_code moved;
+  if (source == Source::Move && (fs::rename(from, to, moved), !moved)) return Placement::Moved;
   // One name per output file: the output folder's claims keep other runs off its frames.
   const std::string temp = to + kPlaceSuffix;
   std::error_code ec;

@@ -1,6 +1,7 @@
 // Placing the module's object file under the render's output name: a second name of the same
-// file where links work, a copy of the bytes read where they do not, and never a partial file,
-// a leftover temporary name or a folder replaced.
+// file where links work, the file itself moved there when it need not stay, a copy of the
+// bytes read where neither can be done, and never a partial file, a leftover temporary name or
+// a folder replaced.
 #include "place_file.h"
 
 #include <gtest/gtest.h>
@@ -84,16 +85,32 @@ TEST_F(PlaceFileTest, WhereNoLinkCanBeMadeTheBytesAreWritten) {
   EXPECT_FALSE(fs::exists(file("out/a.lwo") + kPlaceSuffix));
 }
 
-TEST_F(PlaceFileTest, AFolderAtTheNameIsLeftAloneWithTheReason) {
+// A file its writer makes anew for the next frame need not stay: it is moved, in one call,
+// over whatever file stood at the output name.
+TEST_F(PlaceFileTest, AMovedFileLeavesItsNameAndReplacesTheEarlierOne) {
   const std::string from = file("work.lwo");
+  const std::string to = file("out/Src.0001.lwo");
   Write(from, "frame one");
-  fs::create_directory(file("out/a.lwo"));
+  Write(to, "an earlier render");
   std::string why;
-  EXPECT_EQ(PlaceFile(from, file("out/a.lwo"), "frame one", why), Placement::Failed);
-  EXPECT_FALSE(why.empty());
-  EXPECT_TRUE(fs::is_directory(file("out/a.lwo")));
-  EXPECT_FALSE(fs::exists(file("out/a.lwo") + kPlaceSuffix));
-  EXPECT_EQ(Read(from), "frame one");
+  EXPECT_EQ(PlaceFile(from, to, "frame one", why, Source::Move), Placement::Moved) << why;
+  EXPECT_EQ(Read(to), "frame one");
+  EXPECT_FALSE(fs::exists(from));
+  EXPECT_FALSE(fs::exists(to + kPlaceSuffix));
+}
+
+TEST_F(PlaceFileTest, AFolderAtTheNameIsLeftAloneWithTheReason) {
+  for (const Source source : {Source::Keep, Source::Move}) {
+    const std::string from = file("work.lwo");
+    Write(from, "frame one");
+    fs::create_directory(file("out/a.lwo"));
+    std::string why;
+    EXPECT_EQ(PlaceFile(from, file("out/a.lwo"), "frame one", why, source), Placement::Failed);
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(fs::is_directory(file("out/a.lwo")));
+    EXPECT_FALSE(fs::exists(file("out/a.lwo") + kPlaceSuffix));
+    EXPECT_EQ(Read(from), "frame one");
+  }
 }
 
 TEST_F(PlaceFileTest, TheSameNameIsAlreadyPlaced) {
