@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -20,9 +21,33 @@ bool EndsWith(const std::string& path, const char* extension) {
 }
 
 // A JSON string; names and messages may hold any bytes of the scene file, so what is not
-// UTF-8 is replaced.
+// UTF-8 is replaced. Printable ASCII without a quote or backslash, what almost every name
+// and file is, needs no escape and is copied as it stands.
+void AppendQuoted(std::string& out, const std::string& text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
 std::string Quoted(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out;
+  AppendQuoted(out, text);
+  return out;
+}
+
+// Adds the decimal digits of an integer.
+template <typename Integer>
+void AppendNumber(std::string& out, Integer n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
 }
 
 // The names a report prints, each looked up (and quoted, for JSON) once.
@@ -60,8 +85,31 @@ class Names {
   mutable std::map<std::int32_t, std::string> surfaces_;
 };
 
-// Written record by record, one to a line, with nlohmann-json quoting every text: a long
-// render's report costs little beside the render.
+// One record, appended piece by piece into the report: no piece is a string of its own.
+void AppendRecord(std::string& out, const StrikeRecord& r, const Names& names) {
+  out += "{\"frame\": ";
+  AppendNumber(out, r.frame);
+  out += ", \"object\": ";
+  out += names.carrier(r.carrier);
+  out += ", \"file\": ";
+  AppendQuoted(out, r.file);
+  out += ", \"bolts\": ";
+  AppendNumber(out, r.bolts);
+  out += ", \"points\": ";
+  AppendNumber(out, r.points);
+  out += ", \"struck\": [";
+  for (std::size_t i = 0; i < r.struck.size(); ++i) {
+    out += i ? ", {\"target\": " : "{\"target\": ";
+    out += names.item(r.struck[i].target);
+    out += ", \"surface\": ";
+    out += names.surface(r.struck[i]);
+    out += "}";
+  }
+  out += "]}";
+}
+
+// Written record by record, one to a line, with nlohmann-json quoting every text that needs
+// an escape: a long render's report costs little beside the render.
 std::string Json(const ReportContents& c) {
   std::string out = "{\n  \"scene\": " + Quoted(c.scene) +
                     ",\n  \"frames\": {\"first\": " + std::to_string(c.range.first) +
@@ -72,17 +120,7 @@ std::string Json(const ReportContents& c) {
   for (const StrikeRecord& r : c.strikes->records()) {
     out += separator;
     separator = ",\n    ";
-    out += "{\"frame\": " + std::to_string(r.frame) + ", \"object\": " + names.carrier(r.carrier) +
-           ", \"file\": " + Quoted(r.file) + ", \"bolts\": " + std::to_string(r.bolts) +
-           ", \"points\": " + std::to_string(r.points) + ", \"struck\": [";
-    for (std::size_t i = 0; i < r.struck.size(); ++i) {
-      out += i ? ", {\"target\": " : "{\"target\": ";
-      out += names.item(r.struck[i].target);
-      out += ", \"surface\": ";
-      out += names.surface(r.struck[i]);
-      out += "}";
-    }
-    out += "]}";
+    AppendRecord(out, r, names);
   }
   out += c.strikes->records().empty() ? "],\n  \"warnings\": [" : "\n  ],\n  \"warnings\": [";
   separator = "\n    ";

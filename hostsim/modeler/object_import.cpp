@@ -1,8 +1,24 @@
 #include "object_import.h"
 
+#include <algorithm>
+
 #include "guarded.h"
 
 namespace tqhost {
+
+namespace {
+
+// Polygons number points by 16 bits: no announcement can promise more than this many.
+constexpr std::int32_t kMaxAnnounced = 65536;
+
+// Room for more elements, still growing at least twice over so that many small announcements
+// cost no more than one.
+template <typename T>
+void Expect(std::vector<T>& v, std::size_t more) {
+  if (v.capacity() - v.size() < more) v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+}
+
+}  // namespace
 
 ObjectImport::ObjectImport(std::string fileName) : fileName_(std::move(fileName)) {
   record_.result = kNoResult;
@@ -42,6 +58,9 @@ void ObjectImport::done() {
 void ObjectImport::numPoints(std::int32_t count) {
   log(ImportOp::NumPoints, count).refused = !open_;
   announced_.push_back(count);
+  // Room for about as many polygons as points, one per segment of a bolt: grown step by step,
+  // the polygon list moved every polygon again at each doubling.
+  if (open_ && count > 0) Expect(mesh_.polygons, std::size_t(std::min(count, kMaxAnnounced)));
 }
 
 void ObjectImport::points(std::int32_t count, const float* xyz) {
@@ -83,6 +102,7 @@ void ObjectImport::polygon(std::int32_t vertexCount, std::int32_t surface, std::
   if (surface >= 1 && std::size_t(surface) <= surfaces_.size())
     poly.surface = surfaces_[std::size_t(surface) - 1];
   const std::size_t given = mesh_.points.size() - base_;
+  poly.vertices.reserve(std::size_t(vertexCount));
   for (std::int32_t i = 0; i < vertexCount; ++i) {
     if (vertices[i] >= given) {
       call.refused = true;
