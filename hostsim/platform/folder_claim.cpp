@@ -23,7 +23,7 @@ LiveClaim ClaimFrom(const std::string& bytes) {
 
 // Calls seen with each live claim of folder until it returns false; claims of ended runs are
 // removed on the way (notes says whose), something else at a claim's name sets foreign.
-void ForEachLiveClaim(const std::string& folder, std::vector<std::string>* notes,
+void ForEachLiveClaim(const std::string& folder, std::vector<std::string>& notes,
                       std::string& foreign, const std::function<bool(const LiveClaim&)>& seen) {
   std::error_code failed;
   for (std::filesystem::directory_iterator it(folder, failed), end; !failed && it != end;
@@ -37,7 +37,7 @@ void ForEachLiveClaim(const std::string& folder, std::vector<std::string>* notes
         if (!seen(ClaimFrom(bytes))) return;
         break;
       case LockStanding::Ended:
-        if (notes) notes->push_back(StaleLockText(path, LockFileHolder(bytes)));
+        notes.push_back(StaleLockText(path, LockFileHolder(bytes)));
         break;
       case LockStanding::Gone:
         break;
@@ -57,10 +57,11 @@ std::string UniqueSuffix(const std::string& folder) {
 
 }  // namespace
 
-std::optional<LiveClaim> FirstLiveClaim(const std::string& folder) {
+std::optional<LiveClaim> FirstLiveClaim(const std::string& folder,
+                                        std::vector<std::string>& notes) {
   std::optional<LiveClaim> first;
   std::string foreign;
-  ForEachLiveClaim(folder, nullptr, foreign, [&](const LiveClaim& claim) {
+  ForEachLiveClaim(folder, notes, foreign, [&](const LiveClaim& claim) {
     first = claim;
     return false;
   });
@@ -80,7 +81,7 @@ FolderClaim::FolderClaim(const std::string& folder, const std::string& summary,
     return;
   }
   std::string foreign;
-  ForEachLiveClaim(folder, &notes_, foreign, [&](const LiveClaim& theirs) {
+  ForEachLiveClaim(folder, notes_, foreign, [&](const LiveClaim& theirs) {
     message_ = clash(theirs);
     return message_.empty();
   });

@@ -58,8 +58,8 @@ class FolderClaim {
   std::unique_ptr<FolderLock> claim_;
 };
 
-// The first claim in folder whose run still runs, taking away those of runs that ended; only
-// while holding the folder's lock.
-std::optional<LiveClaim> FirstLiveClaim(const std::string& folder);
+// The first claim in folder whose run still runs, taking away those of runs that ended (notes
+// gets a line for each); only while holding the folder's lock.
+std::optional<LiveClaim> FirstLiveClaim(const std::string& folder, std::vector<std::string>& notes);
 
 }  // namespace tqhost

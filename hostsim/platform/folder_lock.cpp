@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "folder_claim.h"
 
@@ -17,7 +18,9 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds pati
     if (state_ != State::Held) return;
     // Runs that share the folder hold claims on it, made through this lock: the whole folder
     // is ours once none stands.
-    const std::optional<LiveClaim> claim = FirstLiveClaim(folder);
+    std::vector<std::string> ended;
+    const std::optional<LiveClaim> claim = FirstLiveClaim(folder, ended);
+    for (const std::string& line : ended) note_ += (note_.empty() ? "" : "; ") + line;
     if (!claim) return;
     letGo();
     if (std::chrono::steady_clock::now() >= giveUp) {

@@ -47,7 +47,7 @@ class FolderLock {
   State state() const { return state_; }
   // Why the lock is not held (InUse, Foreign, Unavailable).
   const std::string& message() const { return message_; }
-  // When Held after taking over the lock of a run that ended: which run; else empty.
+  // When Held after taking over the lock or claims of runs that ended: which runs; else empty.
   const std::string& note() const { return note_; }
   // When the lock file was written (file-time ticks, see file_status.h); only when Held.
   std::int64_t stamp() const { return stamp_; }

@@ -90,6 +90,18 @@ TEST(FolderClaim, TheClaimOfARunThatEndedIsTakenAwayWithANote) {
   EXPECT_FALSE(fs::exists(left));
 }
 
+TEST(FolderClaim, AWholeFolderLockTakesAwayTheClaimOfARunThatEndedWithANote) {
+  tqtest::TempFolder folder;
+  const std::string left = folder.file(std::string(kClaimPrefix) + "000f423f-00000002");
+  ASSERT_TRUE(tq::ReplaceFile(left, "999999\nwriting b\nb", tq::FileMode::Binary));
+  const FolderLock whole(folder.path(), milliseconds(0));
+  ASSERT_EQ(whole.state(), FolderLock::State::Held) << whole.message();
+  EXPECT_EQ(whole.note(), left +
+                              " was left by thunderquill run pid 999999, which has ended; "
+                              "taken over");
+  EXPECT_FALSE(fs::exists(left));
+}
+
 TEST(FolderClaim, SomethingElseAtAClaimsNameIsRefusedAndLeftAlone) {
   tqtest::TempFolder folder;
   const std::string other = folder.file(std::string(kClaimPrefix) + "mine");
