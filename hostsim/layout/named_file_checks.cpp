@@ -7,6 +7,7 @@
 #include "block_keys.h"
 #include "saved_targets.h"
 #include "text_scanner.h"
+#include "windows_device_names.h"
 
 namespace tqhost {
 
@@ -35,6 +36,10 @@ void CheckSurface(const std::string& name, const std::string& workFolder, const 
 }  // namespace
 
 std::string SpecialFileKind(const std::string& path) {
+#ifdef _WIN32
+  // Windows opens the device whatever stands in the folder.
+  if (NamesWindowsDevice(path)) return "a device";
+#endif
   std::error_code ec;
   switch (fs::status(path, ec).type()) {
     case fs::file_type::fifo:

@@ -9,6 +9,7 @@
 #include "folder_lock.h"
 #include "frame_file_names.h"
 #include "text_scanner.h"
+#include "windows_device_names.h"
 
 namespace tqhost {
 
@@ -126,6 +127,11 @@ HostWarnings CheckObjectFileNames(const Scene& scene, const std::string& file,
     const std::string quoted = "Name '" + name.name + "'";
     if (NameLeavesFolder(name.name, kWindowsPaths)) {
       out.push_back({file, name.line, quoted + " leaves the working folder"});
+      continue;
+    }
+    // Windows would write the frames to the device.
+    if (kWindowsPaths && NamesWindowsDevice(name.name)) {
+      out.push_back({file, name.line, quoted + " names a Windows device, not a file"});
       continue;
     }
     const std::string what = RunFileNamed(name.name, run);

@@ -35,7 +35,8 @@ bool NameLeavesFolder(std::string_view name);
 // One finding per carrying object whose Name (the one the module keeps: the last with a
 // value before End, cut to its 19 characters) leaves the working folder or names one of
 // run's files, at the line of that Name. "Name 'N' leaves the working folder", or "Name 'N'
-// is WHAT: ...". file appears in the findings only.
+// is WHAT: ...". file appears in the findings only. On Windows a Name that names a device
+// (windows_device_names.h) is refused too: "Name 'N' names a Windows device, not a file".
 HostWarnings CheckObjectFileNames(const Scene& scene, const std::string& file, const RunFiles& run);
 
 // "FILE:LINE: MESSAGE": a finding that refuses the scene.

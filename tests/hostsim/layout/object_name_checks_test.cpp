@@ -112,6 +112,22 @@ TEST(ObjectNameChecks, EachNameFoundAtItsLineOrNot) {
   }
 }
 
+// Windows would write the frames of such a Name to a device; elsewhere it is a file.
+TEST(ObjectNameChecks, ADeviceNameIsRefusedOnWindows) {
+  TempFolder work;
+  tqhost::RunFiles run;
+  run.workFolder = work.path();
+  const tqhost::HostWarnings found =
+      tqhost::CheckObjectFileNames(SceneWithNames("Name NUL.lwo\n"), "s.scene", run);
+#ifdef _WIN32
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(tqhost::FormatRefusal(found.front()),
+            "s.scene:4: Name 'NUL.lwo' names a Windows device, not a file");
+#else
+  EXPECT_TRUE(found.empty());
+#endif
+}
+
 TEST(ObjectNameChecks, FrameFilesCountOnlyWhereTheFramesGo) {
   const struct {
     const char* out;
