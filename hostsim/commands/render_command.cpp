@@ -199,7 +199,8 @@ std::vector<OptionRow> OptionTable(RenderOptions& o, std::string& view) {
        "first remove the frame files of these objects, and the pictures\n"
        "and index.html of an earlier --preview, that DIR holds from an\n"
        "earlier run and no run of this scene writes (its other frames are\n"
-       "other slices'); without it they are named in a warning and stay"},
+       "other slices', and a file another run writes then stays); without\n"
+       "it they are named in a warning and stay"},
       {"--view", "VIEW", &view, "the view of the previews: front (default), top, side or persp"},
   };
 }
@@ -595,8 +596,22 @@ int Clean(const RenderRun& run) {
   const RenderOptions& o = run.o;
   if (!o.clean) return 0;
   std::string unlisted;
-  const std::vector<std::string> files = StaleFiles(run, unlisted);
+  std::vector<std::string> files = StaleFiles(run, unlisted);
   if (!unlisted.empty()) return Fail(1, "--clean: cannot look through " + unlisted);
+  // A run of another version of the scene may be writing some of them right now.
+  std::vector<std::string> kept;
+  if (run.outClaim)
+    std::erase_if(files, [&](const std::string& f) {
+      for (const LiveClaim& other : run.outClaim->others())
+        if (FrameClaimCovers(other, f)) {
+          kept.push_back(f + " (pid " + other.pid + ")");
+          return true;
+        }
+      return false;
+    });
+  if (!kept.empty() && !o.quiet)
+    std::fprintf(stderr, "thunderquill render: --clean leaves %s that other runs write now: %s\n",
+                 Count(kept.size(), "file").c_str(), NameList(kept, ", ").c_str());
   for (const std::string& f : files) {
     std::error_code ec;
     if (!std::filesystem::remove(run.out + "/" + f, ec) && ec)

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "frame_file_names.h"
 #include "scene_parser.h"
 
 namespace tqhost {
@@ -108,6 +109,18 @@ std::string FrameClaimClash(const std::string& folder, const FrameClaim& ours,
   if (!frame) return "";
   return head + " writes frame " + std::to_string(*frame) + " of " + stem +
          " there too (slices sharing an output folder need frames that do not overlap)";
+}
+
+bool FrameClaimCovers(const LiveClaim& theirs, const std::string& name) {
+  const std::optional<FrameClaim> their = ReadFrameClaim(theirs.terms);
+  if (!their) return true;
+  if (!SharedName({name}, their->files).empty()) return true;
+  std::int32_t frame = 0;
+  for (const std::string& stem : their->stems)
+    for (const char* extension : {".lwo", ".svg"})
+      if (ParseFrameFileName(name, stem, extension, frame) && OnGrid(their->range, frame))
+        return true;
+  return false;
 }
 
 }  // namespace tqhost

@@ -29,5 +29,8 @@ std::string FormatFrameClaim(const FrameClaim& claim);
 // none of their files meet.
 std::string FrameClaimClash(const std::string& folder, const FrameClaim& ours,
                             const LiveClaim& theirs);
+// Whether the run holding theirs writes the file of that name (without its folder): a frame
+// file (.lwo or .svg) of one of its stems on its frames, or one of its single files.
+bool FrameClaimCovers(const LiveClaim& theirs, const std::string& name);
 
 }  // namespace tqhost

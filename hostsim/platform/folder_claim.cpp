@@ -83,9 +83,11 @@ FolderClaim::FolderClaim(const std::string& folder, const std::string& summary,
   std::string foreign;
   ForEachLiveClaim(folder, notes_, foreign, [&](const LiveClaim& theirs) {
     message_ = clash(theirs);
+    others_.push_back(theirs);
     return message_.empty();
   });
   if (!foreign.empty() || !message_.empty()) {
+    others_.clear();
     state_ = foreign.empty() ? State::Clashes : State::Foreign;
     if (message_.empty()) message_ = foreign;
     return;

@@ -49,12 +49,15 @@ class FolderClaim {
   const std::vector<std::string>& notes() const { return notes_; }
   // How many temporaries of ended runs were removed.
   std::size_t swept() const { return swept_; }
+  // When Held: the live claims beside it when it was made.
+  const std::vector<LiveClaim>& others() const { return others_; }
 
  private:
   State state_ = State::Unavailable;
   std::string message_;
   std::vector<std::string> notes_;
   std::size_t swept_ = 0;
+  std::vector<LiveClaim> others_;
   std::unique_ptr<FolderLock> claim_;
 };
 

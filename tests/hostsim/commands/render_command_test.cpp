@@ -994,6 +994,30 @@ TEST(RenderCommand, SlicesShareAnOutputFolderAndOverlappingOnesAreRefused) {
   }
 }
 
+// --clean takes away only what no run writes: a file of these objects off this scene's frames
+// that another run (of another version of the scene) is writing now stays.
+TEST(RenderCommand, CleanLeavesTheFilesOfRunsWritingNow) {
+  TempFolder folder;
+  Write(folder.file("s.scene"), kScene);  // frames 1 to 5, step 2
+  fs::create_directory(folder.file("o"));
+  Write(folder.file("o/Storm_Cloud_1.0070.lwo"), "being written");
+  Write(folder.file("o/Storm_Cloud_1.0090.lwo"), "left");
+  const tqhost::FolderClaim other(
+      folder.file("o"), "writing frames 60-80", "frames 60 80 1\nstem Storm_Cloud_1\n",
+      [](const tqhost::LiveClaim&) { return std::string(); }, std::chrono::milliseconds(0));
+  ASSERT_EQ(other.state(), tqhost::FolderClaim::State::Held) << other.message();
+  const CommandRun run = Render("s.scene --out o --clean", folder.path());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("--clean leaves 1 file that other runs write now: "
+                            "Storm_Cloud_1.0070.lwo (pid " +
+                            std::to_string(getpid()) + ")"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("--clean removed 1 frame file"), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::exists(folder.file("o/Storm_Cloud_1.0070.lwo")));
+  EXPECT_FALSE(fs::exists(folder.file("o/Storm_Cloud_1.0090.lwo")));
+}
+
 TEST(RenderCommand, TwoRunsOnOneFolderNeverTearEachOthersFiles) {
   TempFolder folder;
   // The second scene strikes from farther away, so every file tells whose it is.

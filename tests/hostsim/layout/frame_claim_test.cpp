@@ -58,6 +58,20 @@ TEST(FrameClaim, InterleavedFramesAndSingleFilesAreToldApart) {
   EXPECT_EQ(FrameClaimSummary({{5, 5, 1}, {}, {}}), "writing frame 5");
 }
 
+TEST(FrameClaim, CoversTheFilesItsRunWrites) {
+  const LiveClaim theirs = Theirs({{10, 20, 2}, {"Cloud", "preview"}, {"index.html"}});
+  const struct {
+    const char* name;
+    bool covered;
+  } cases[] = {
+      {"Cloud.0010.lwo", true},  {"Cloud.0020.lwo", true},      {"Cloud.0011.lwo", false},
+      {"Cloud.0022.lwo", false}, {"preview.0014.svg", true},    {"Rain.0010.lwo", false},
+      {"index.html", true},      {"Cloud.0010.lwo.bak", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FrameClaimCovers(theirs, c.name), c.covered) << c.name;
+  EXPECT_TRUE(FrameClaimCovers({"7", "", "not a claim"}, "anything"));
+}
+
 TEST(FrameClaim, TermsThatAreNotARendersClashWithEverything) {
   const FrameClaim ours{{1, 12, 1}, {"cloud"}, {}};
   for (const char* terms :
