@@ -599,16 +599,18 @@ int Clean(const RenderRun& run) {
   std::vector<std::string> files = StaleFiles(run, unlisted);
   if (!unlisted.empty()) return Fail(1, "--clean: cannot look through " + unlisted);
   // A run of another version of the scene may be writing some of them right now.
-  std::vector<std::string> kept;
+  std::vector<std::pair<ClaimedFiles, std::string>> others;  // with the run's pid
   if (run.outClaim)
-    std::erase_if(files, [&](const std::string& f) {
-      for (const LiveClaim& other : run.outClaim->others())
-        if (FrameClaimCovers(other, f)) {
-          kept.push_back(f + " (pid " + other.pid + ")");
-          return true;
-        }
-      return false;
-    });
+    for (const LiveClaim& other : run.outClaim->others()) others.emplace_back(other, other.pid);
+  std::vector<std::string> kept;
+  std::erase_if(files, [&](const std::string& f) {
+    for (const auto& [claimed, pid] : others)
+      if (claimed.covers(f)) {
+        kept.push_back(f + " (pid " + pid + ")");
+        return true;
+      }
+    return false;
+  });
   if (!kept.empty() && !o.quiet)
     std::fprintf(stderr, "thunderquill render: --clean leaves %s that other runs write now: %s\n",
                  Count(kept.size(), "file").c_str(), NameList(kept, ", ").c_str());

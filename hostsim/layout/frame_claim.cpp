@@ -111,16 +111,29 @@ std::string FrameClaimClash(const std::string& folder, const FrameClaim& ours,
          " there too (slices sharing an output folder need frames that do not overlap)";
 }
 
-bool FrameClaimCovers(const LiveClaim& theirs, const std::string& name) {
-  const std::optional<FrameClaim> their = ReadFrameClaim(theirs.terms);
-  if (!their) return true;
-  if (!SharedName({name}, their->files).empty()) return true;
+ClaimedFiles::ClaimedFiles(const LiveClaim& theirs) {
+  const std::optional<FrameClaim> claim = ReadFrameClaim(theirs.terms);
+  if (!claim) return;
+  read_ = true;
+  range_ = claim->range;
+  for (const std::string& stem : claim->stems) stems_.insert(Lower(stem));
+  for (const std::string& file : claim->files) files_.insert(Lower(file));
+}
+
+bool ClaimedFiles::covers(const std::string& name) const {
+  if (!read_) return true;
+  const std::string lower = Lower(name);
+  if (files_.count(lower)) return true;
+  // STEM.FRAME.EXT: the stem is all before the frame's dot, which may hold dots itself.
+  const std::size_t extension = lower.rfind('.');
+  const std::size_t frameDot = extension == std::string::npos || extension == 0
+                                   ? std::string::npos
+                                   : lower.rfind('.', extension - 1);
+  if (frameDot == std::string::npos) return false;
+  const std::string stem = lower.substr(0, frameDot), ext = lower.substr(extension);
   std::int32_t frame = 0;
-  for (const std::string& stem : their->stems)
-    for (const char* extension : {".lwo", ".svg"})
-      if (ParseFrameFileName(name, stem, extension, frame) && OnGrid(their->range, frame))
-        return true;
-  return false;
+  return (ext == ".lwo" || ext == ".svg") && stems_.count(stem) &&
+         ParseFrameFileName(lower, stem, ext, frame) && OnGrid(range_, frame);
 }
 
 }  // namespace tqhost

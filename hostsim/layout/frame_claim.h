@@ -6,6 +6,7 @@
 // as a render's clash with everything.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,19 @@ std::string FormatFrameClaim(const FrameClaim& claim);
 // none of their files meet.
 std::string FrameClaimClash(const std::string& folder, const FrameClaim& ours,
                             const LiveClaim& theirs);
-// Whether the run holding theirs writes the file of that name (without its folder): a frame
-// file (.lwo or .svg) of one of its stems on its frames, or one of its single files.
-bool FrameClaimCovers(const LiveClaim& theirs, const std::string& name);
+// A live claim's files, its terms read once so that many names can be asked of it.
+class ClaimedFiles {
+ public:
+  explicit ClaimedFiles(const LiveClaim& theirs);
+  // Whether the run writes the file of that name (without its folder): a frame file (.lwo or
+  // .svg) of one of its stems on its frames, or one of its single files, in any letter case.
+  // Terms that are not a render's cover every name.
+  bool covers(const std::string& name) const;
+
+ private:
+  bool read_ = false;
+  FrameRange range_;
+  std::set<std::string> stems_, files_;  // in lower case
+};
 
 }  // namespace tqhost

@@ -59,17 +59,26 @@ TEST(FrameClaim, InterleavedFramesAndSingleFilesAreToldApart) {
 }
 
 TEST(FrameClaim, CoversTheFilesItsRunWrites) {
-  const LiveClaim theirs = Theirs({{10, 20, 2}, {"Cloud", "preview"}, {"index.html"}});
+  const ClaimedFiles theirs(Theirs({{10, 20, 2}, {"Cloud", "preview"}, {"index.html"}}));
   const struct {
     const char* name;
     bool covered;
   } cases[] = {
-      {"Cloud.0010.lwo", true},  {"Cloud.0020.lwo", true},      {"Cloud.0011.lwo", false},
-      {"Cloud.0022.lwo", false}, {"preview.0014.svg", true},    {"Rain.0010.lwo", false},
-      {"index.html", true},      {"Cloud.0010.lwo.bak", false},
+      {"Cloud.0010.lwo", true},
+      {"Cloud.0020.lwo", true},
+      {"Cloud.0011.lwo", false},
+      {"Cloud.0022.lwo", false},
+      {"preview.0014.svg", true},
+      {"Rain.0010.lwo", false},
+      {"index.html", true},
+      {"Cloud.0010.lwo.bak", false},
+      {"CLOUD.0012.LWO", true},
+      {"Cloud.lwo", false},
+      {".lwo", false},
+      {"Cloud.-0012.lwo", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(FrameClaimCovers(theirs, c.name), c.covered) << c.name;
-  EXPECT_TRUE(FrameClaimCovers({"7", "", "not a claim"}, "anything"));
+  for (const auto& c : cases) EXPECT_EQ(theirs.covers(c.name), c.covered) << c.name;
+  EXPECT_TRUE(ClaimedFiles({"7", "", "not a claim"}).covers("anything"));
 }
 
 TEST(FrameClaim, TermsThatAreNotARendersClashWithEverything) {
