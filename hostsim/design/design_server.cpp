@@ -95,6 +95,24 @@ bool ReadName(const json& body, httplib::Response& res, std::string& name, Desig
   return false;
 }
 
+// A save's recipe and whether it may replace the file; false, answered, when the recipe is
+// missing or wrong, or name exists in folder and the request did not say to replace it.
+bool ReadSave(const json& body, const std::string& folder, const std::string& name,
+              httplib::Response& res, DesignRecipe& recipe, bool& overwrite) {
+  std::string error;
+  if (!body.contains("recipe") || !RecipeFromJson(body["recipe"], recipe, error)) {
+    Refuse(res, 400, error.empty() ? "recipe: a recipe object is wanted" : error);
+    return false;
+  }
+  const auto flag = body.find("overwrite");
+  overwrite = flag != body.end() && flag->is_boolean() && flag->get<bool>();
+  if (!overwrite && DesignFileExists(folder, name)) {
+    Refuse(res, 409, name + ": exists; send \"overwrite\": true to replace it");
+    return false;
+  }
+  return true;
+}
+
 std::string NewToken() {
   std::random_device entropy;
   char text[33];
@@ -350,14 +368,11 @@ void DesignServer::save(const httplib::ContentReader& reader, httplib::Response&
   json body;
   std::string name, error;
   DesignFileKind kind;
-  if (!ReadBody(reader, res, body) || !ReadName(body, res, name, kind)) return;
   DesignRecipe recipe;
-  if (!body.contains("recipe") || !RecipeFromJson(body["recipe"], recipe, error))
-    return Refuse(res, 400, error.empty() ? "recipe: a recipe object is wanted" : error);
-  const auto flag = body.find("overwrite");
-  const bool overwrite = flag != body.end() && flag->is_boolean() && flag->get<bool>();
-  if (!overwrite && DesignFileExists(workdir_, name))
-    return Refuse(res, 409, name + ": exists; send \"overwrite\": true to replace it");
+  bool overwrite = false;
+  if (!ReadBody(reader, res, body) || !ReadName(body, res, name, kind) ||
+      !ReadSave(body, workdir_, name, res, recipe, overwrite))
+    return;
   // A settings file saved over keeps what it says besides the bolt (flags, radius, surface,
   // strike frames); one that cannot be read is not replaced.
   std::string kept;
@@ -386,12 +401,8 @@ void DesignServer::saveGltf(const httplib::ContentReader& reader, httplib::Respo
   std::string error;
   if (!CheckDesignGltfName(name, form, error)) return Refuse(res, 400, error);
   DesignRecipe recipe;
-  if (!body.contains("recipe") || !RecipeFromJson(body["recipe"], recipe, error))
-    return Refuse(res, 400, error.empty() ? "recipe: a recipe object is wanted" : error);
-  const auto flag = body.find("overwrite");
-  const bool overwrite = flag != body.end() && flag->is_boolean() && flag->get<bool>();
-  if (!overwrite && DesignFileExists(workdir_, name))
-    return Refuse(res, 409, name + ": exists; send \"overwrite\": true to replace it");
+  bool overwrite = false;
+  if (!ReadSave(body, workdir_, name, res, recipe, overwrite)) return;
   DesignResult result;
   {
     std::lock_guard<std::mutex> lock(runMutex_);
